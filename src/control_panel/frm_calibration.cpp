@@ -1,5 +1,8 @@
 #include "control_panel/frm_calibration.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/classic.h"
 #include "common_ui/message_boxes.h"
 #include "common_ui/window_helpers.h"
@@ -66,12 +69,15 @@ CalibrationForm::CalibrationForm(ControlPanel& cp)
                      "Please lift off from TouchScreen to start calibration");
     lblMesg3.Move(0, 4, 440, 16);
     lblMesg3.SetVisible(false);
+    // The first line's box is as wide as its text and centred in the panel, so the second
+    // line, which the prompt moves to the first one's left edge, starts under its first letter.
     DesignPromptLine(lblMesg1, kPromptGreen, ui::vbCenter,
                      "Please touch on the center of Cross Mark that");
-    lblMesg1.Move(0, 10, 440, 16);
+    lblMesg1.SetAutoSize(true);
+    lblMesg1.Move(std::max(0.0, std::floor((picMesg.Width() - lblMesg1.Width()) / 2)), 10);
     DesignPromptLine(lblMesg2, kPromptGreen, ui::vbLeftJustify,
                      "show on the TOP-LEFT coner of the screen");
-    lblMesg2.Move(72, 32, 368, 16);
+    lblMesg2.Move(lblMesg1.Left(), 32, picMesg.Width() - lblMesg1.Left(), 16);
 
     lblHelp.SetBackStyle(ui::vbTransparent);
     lblHelp.SetForeColor(ui::vbBlue);

@@ -13,7 +13,7 @@
 namespace qm {
 
 class CalibrationForm : public ui::Form, public CalibrationScreen {
-public:
+  public:
     explicit CalibrationForm(ControlPanel& cp);
 
     // Hiding picCalibration hides everything but the form's background.
@@ -47,13 +47,13 @@ public:
     void HideMouseCursor() override;
     void ErrorBox(const std::string& text, const std::string& title) override;
 
-protected:
+  protected:
     void Form_Load() override;
     void Form_Resize() override;
     void Form_Activate() override;
     void Form_Unload(bool& cancel) override;
 
-private:
+  private:
     bool Touched() const;
 
     ControlPanel& cp_;

@@ -200,8 +200,8 @@ void TestForm::picHead_Resize() {
     const double gap = imgIcon.Top();
     cmdExit.Move(picHead.ScaleWidth() - cmdExit.Width() - gap, gap, cmdExit.Width(),
                  inner - 2 * gap);
-    cmdClear.Move(cmdExit.Left() - cmdExit.Width() - cmdExit.Top(), cmdExit.Top(),
-                  cmdExit.Width(), cmdExit.Height());
+    cmdClear.Move(cmdExit.Left() - cmdExit.Width() - cmdExit.Top(), cmdExit.Top(), cmdExit.Width(),
+                  cmdExit.Height());
 }
 
 void TestForm::picMesg_Resize() {

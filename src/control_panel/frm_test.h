@@ -11,7 +11,7 @@
 namespace qm {
 
 class TestForm : public ui::Form {
-public:
+  public:
     explicit TestForm(ControlPanel& cp);
 
     ui::PictureBox picHead{*this, "picHead"};
@@ -35,12 +35,12 @@ public:
     int SelectedColor = 0;
     std::uint8_t SavedVirtualButton = 0;
 
-protected:
+  protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Unload(bool& cancel) override;
 
-private:
+  private:
     void SelectWidth(int index);
     void SelectColor(int index);
     void picHead_Resize();

@@ -1,9 +1,10 @@
+#include "control_panel/calibration_engine.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 
-#include "control_panel/calibration_engine.h"
 #include "sim/world.h"
 
 namespace qm {
@@ -93,8 +94,7 @@ struct EngineBench {
         return sent;
     }
     bool Shown(const std::string& event) const {
-        return std::find(screen.events.begin(), screen.events.end(), event) !=
-               screen.events.end();
+        return std::find(screen.events.begin(), screen.events.end(), event) != screen.events.end();
     }
 
     sim::World world{kSerialVariant};
@@ -149,9 +149,7 @@ TEST(CalibrationCrossMarks, PixelExactOnA1024By768Surface) {
                 const bool onLine = inBox && (x == c.cx || y == c.cy);
                 const bool onEdge = inBox && (x == c.x1 || x == c.x2 || y == c.y1 || y == c.y2);
                 // The two lines are drawn after the box and cross its edges in black.
-                const ui::Color want = onLine   ? ui::vbBlack
-                                       : onEdge ? ui::vbRed
-                                                : ui::vbWhite;
+                const ui::Color want = onLine ? ui::vbBlack : onEdge ? ui::vbRed : ui::vbWhite;
                 if (b.screen.pixels.At(x, y) != want && ++wrong <= 5)
                     ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
             }
@@ -179,6 +177,8 @@ TEST(CalibrationMethods, ResultsDirectionsRotationsClampsAndHalves) {
     };
     const auto corners = CalibrationMethod::Corners;
     const auto edges = CalibrationMethod::Edges;
+    // One case a line: what, method, screen, rotation, touches, direction, values, rotation after.
+    // clang-format off
     const Case cases[] = {
         {"worked example", corners, 1024, 768, 0,
          {{{100, 120}, {900, 120}, {900, 880}, {100, 880}}}, 0, {87, 500, 913, 103, 500, 897}, 0},
@@ -201,11 +201,23 @@ TEST(CalibrationMethods, ResultsDirectionsRotationsClampsAndHalves) {
          {{{900, 880}, {100, 880}, {100, 120}, {900, 120}}}, 0, {87, 500, 913, 103, 500, 897}, 3},
         {"rotation 7 counts as 0", corners, 1024, 768, 7,
          {{{100, 120}, {900, 120}, {900, 880}, {100, 880}}}, 0, {87, 500, 913, 103, 500, 897}, 0},
+        {"rotation -1 counts as 0", corners, 1024, 768, -1,
+         {{{100, 120}, {900, 120}, {900, 880}, {100, 880}}}, 0, {87, 500, 913, 103, 500, 897}, 0},
         {"left and top clamped at 0", corners, 1024, 768, 0,
          {{{5, 5}, {805, 5}, {805, 805}, {5, 805}}}, 0, {0, 405, 818, 0, 405, 822}, 0},
         {"right and bottom clamped at 1023", corners, 1024, 768, 0,
          {{{220, 220}, {1020, 220}, {1020, 1020}, {220, 1020}}}, 0, {207, 620, 1023, 203, 620, 1023},
          0},
+        // Raw values are signed 16-bit: -8 (0xFFF8) lies below the middle, and values beyond
+        // the raw range are averaged as they are, then clamped.
+        {"raw values outside 0..1023", corners, 1024, 768, 0,
+         {{{-8, 120}, {1100, 120}, {1100, 880}, {-8, 880}}}, 0, {0, 546, 1023, 103, 500, 897}, 0},
+        // A screen no larger than the margins leaves no span to extend over: the edges go to
+        // the raw bounds instead of anything undefined.
+        {"no span between the margins", corners, 32, 32, 0,
+         {{{100, 120}, {900, 120}, {900, 880}, {100, 880}}}, 0, {0, 500, 1023, 0, 500, 1023}, 0},
+        {"no span between the margins, edge method", edges, 64, 64, 0,
+         {{{480, 120}, {900, 490}, {530, 880}, {100, 520}}}, 0, {0, 505, 1023, 0, 505, 1023}, 0},
         // dX = dY = 800 / 1024 * 16 = 12.5 exactly: 87.5 -> 88, 911.5 -> 912 ...
         {"halves go to the even neighbour", corners, 1056, 1056, 0,
          {{{100, 100}, {899, 100}, {899, 899}, {100, 899}}}, 0, {88, 499, 912, 88, 499, 912}, 0},
@@ -220,6 +232,7 @@ TEST(CalibrationMethods, ResultsDirectionsRotationsClampsAndHalves) {
         {"edge method, mirrored left-right", edges, 1024, 768, 0,
          {{{543, 120}, {123, 490}, {493, 880}, {923, 520}}}, 1, {86, 505, 913, 102, 505, 897}, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EngineBench b(c.w, c.h);
@@ -228,15 +241,16 @@ TEST(CalibrationMethods, ResultsDirectionsRotationsClampsAndHalves) {
         for (const Point& p : c.touches) f.Tap(p);
         b.Script(f);
         b.engine.BeginCalibrationRun();
-        const int result = c.method == corners ? b.engine.CalibrateCorners()
-                                               : b.engine.CalibrateEdges();
+        const int result =
+            c.method == corners ? b.engine.CalibrateCorners() : b.engine.CalibrateEdges();
         ASSERT_EQ(result, kCalibrationOk);
         EXPECT_EQ(b.engine.NewDirection, c.direction);
         EXPECT_EQ(b.engine.NewCalibration, c.values);
         EXPECT_EQ(b.link.VrState().Rotation, c.rotationAfter);
         EXPECT_EQ(b.world.driver.CalibrationStates(), (std::vector<std::int32_t>(4, 5)));
         EXPECT_TRUE(b.CalibrationsSent().empty()) << "a method hands nothing over itself";
-        EXPECT_EQ(b.world.driver.Block().CalibrationData, (CalibrationValues{11, 22, 33, 44, 55, 66}));
+        EXPECT_EQ(b.world.driver.Block().CalibrationData,
+                  (CalibrationValues{11, 22, 33, 44, 55, 66}));
     }
 }
 
@@ -259,8 +273,8 @@ TEST(CalibrationMethods, SwapStaysInTheCapturedPoints) {
 
 TEST(CalibrationMethods, DirectionMatchingIsExact) {
     const std::pair<const char*, std::uint8_t> cases[] = {
-        {"00101101", 0}, {"10000111", 1}, {"01111000", 2}, {"11010010", 3},
-        {"00011110", 255}, {"0010110", 255}, {"001011010", 255}, {"", 255}, {"0010110l", 255},
+        {"00101101", 0},  {"10000111", 1},    {"01111000", 2}, {"11010010", 3},   {"00011110", 255},
+        {"0010110", 255}, {"001011010", 255}, {"", 255},       {"0010110l", 255},
     };
     for (const auto& [pattern, value] : cases)
         EXPECT_EQ(MatchDirectionPattern(pattern), value) << '"' << pattern << '"';
@@ -281,12 +295,12 @@ TEST(CalibrationMethods, UnrecognisedDirectionShowsBothPatternsAndSendsNothing) 
         b.engine.BeginCalibrationRun();
         EXPECT_EQ(b.engine.CalibrateCorners(), kCalibrationStopped);
         const std::vector<std::string> tail(b.screen.events.end() - 3, b.screen.events.end());
-        EXPECT_EQ(tail, (std::vector<std::string>{
-                            "cursor shown",
-                            std::string("error Touchscreen Calibration: Incorrect Panel Direction! (") +
-                                c.patterns +
-                                ")\r\n\r\nPlease checkout the pinout of your touch panel.",
-                            "cursor hidden"}));
+        EXPECT_EQ(tail,
+                  (std::vector<std::string>{
+                      "cursor shown",
+                      std::string("error Touchscreen Calibration: Incorrect Panel Direction! (") +
+                          c.patterns + ")\r\n\r\nPlease checkout the pinout of your touch panel.",
+                      "cursor hidden"}));
         EXPECT_TRUE(b.CalibrationsSent().empty());
         EXPECT_EQ(b.world.driver.CalibrationStates(), (std::vector<std::int32_t>(4, 5)))
             << "no break code either";
@@ -301,7 +315,8 @@ TEST(CalibrationCapture, AMovingTouchIsNeverTaken) {
     f.Lifted();
     // A new raw position on every sample, for a long time, the counter advancing each time.
     for (std::int16_t i = 0; i < 200; ++i)
-        f.Hold(static_cast<std::int16_t>(100 + i % 2), static_cast<std::int16_t>(200 + i / 2 % 2), 1);
+        f.Hold(static_cast<std::int16_t>(100 + i % 2), static_cast<std::int16_t>(200 + i / 2 % 2),
+               1);
     f.Tap({300, 310});
     b.Script(f);
     ASSERT_EQ(b.engine.CaptureTarget(1, "TOP-LEFT"), kCalibrationOk);

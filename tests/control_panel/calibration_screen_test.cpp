@@ -145,9 +145,9 @@ TEST(CalibrationScreen, CompleteCornerRunKeptOrRefused) {
         CalibrationValues finalValues;
         std::uint8_t finalDirection;
     };
-    const std::vector<std::string> run = {"touch mode", "vr",      "raw", "state 5", "raw",
-                                          "state 5",    "raw",     "state 5", "raw", "state 5",
-                                          "raw",        "calibration", "state 0"};
+    const std::vector<std::string> run = {
+        "touch mode", "vr",  "raw",     "state 5", "raw",         "state 5", "raw",
+        "state 5",    "raw", "state 5", "raw",     "calibration", "state 0"};
     auto with = [&](std::vector<std::string> tail) {
         std::vector<std::string> all = run;
         all.insert(all.end(), tail.begin(), tail.end());
@@ -203,7 +203,8 @@ TEST(CalibrationScreen, HourglassOnlyWhileTheOldCalibrationGoesBack) {
         p.Script(Finger().TapCorners());
         std::vector<int> pointers;  // at each calibration request
         p.world.driver.beforeRequest = [&](std::uint32_t code) {
-            if (code == IOCTL_TOUCH_SET_CALIBRATION) pointers.push_back(p.world.ui.ScreenMousePointer());
+            if (code == IOCTL_TOUCH_SET_CALIBRATION)
+                pointers.push_back(p.world.ui.ScreenMousePointer());
         };
         p.world.ui.Answer(answer);
         p.frm().Show();
@@ -238,12 +239,35 @@ TEST(CalibrationScreen, LayoutAndTheFirstTarget) {
         EXPECT_EQ(f.lblMesg3.Top(), 4);
         EXPECT_DOUBLE_EQ(2 * f.lblTitle.Left() + f.lblTitle.Width(), 1024);
         EXPECT_LT(f.lblTitle.Top() + f.lblTitle.Height(), f.picHome.Top());
-        // The first target and its prompt.
-        EXPECT_EQ(p.Pixel(15, 15), ui::vbBlack);
-        EXPECT_EQ(p.Pixel(0, 0), ui::vbRed);
+        // The first target, pixel for pixel on the form's own surface: a red box over
+        // (0, 0)-(31, 31) crossed by black lines through (15, 15), nothing else.
+        const ui::Surface& pixels = f.picCalibration.Pixels();
+        ASSERT_EQ(pixels.Width(), 1024);
+        ASSERT_EQ(pixels.Height(), 768);
+        int wrong = 0;
+        for (int y = 0; y < 768; ++y) {
+            for (int x = 0; x < 1024; ++x) {
+                const bool inBox = x <= 31 && y <= 31;
+                const ui::Color want = inBox && (x == 15 || y == 15)           ? ui::vbBlack
+                                       : inBox && (x % 31 == 0 || y % 31 == 0) ? ui::vbRed
+                                                                               : ui::vbWhite;
+                if (pixels.At(x, y) != want && ++wrong <= 5)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        // Its prompt.
         EXPECT_EQ(f.lblMesg1.Caption(), "Please touch on the center of Cross Mark that");
         EXPECT_EQ(f.lblMesg2.Caption(), "show on the TOP-LEFT of the screen");
+        // Both lines start at the same column: the first one's box is as wide as its text
+        // and centred, and the second one is left-aligned at the same left edge.
+        const double textWidth =
+            p.world.ui.MeasureText(f.lblMesg1.GetFont(), f.lblMesg1.Caption(), 0).width;
+        EXPECT_DOUBLE_EQ(f.lblMesg1.Width(), textWidth);
+        EXPECT_NEAR(2 * f.lblMesg1.Left() + f.lblMesg1.Width(), f.picMesg.Width(), 1);
+        EXPECT_GT(f.lblMesg1.Left(), 0);
         EXPECT_EQ(f.lblMesg2.Left(), f.lblMesg1.Left());
+        EXPECT_LE(f.lblMesg2.Left() + f.lblMesg2.Width(), f.picMesg.Width());
         EXPECT_TRUE(f.lblMesg1.Visible() && f.lblMesg2.Visible());
         EXPECT_FALSE(f.lblMesg3.Visible());
         EXPECT_EQ(f.picStat.BackColor(), ui::Rgb(255, 255, 255));
@@ -305,8 +329,8 @@ TEST(CalibrationScreen, EscConfirmedWhileATargetWaits) {
     bool behindTheBox = false;
     p.world.ui.onBox = [&](const sim::HeadlessUi::Box&) {
         CalibrationForm& f = p.frm();
-        behindTheBox = p.SurfaceBlank() && !f.picMesg.Visible() && !f.lblHelp.Visible() &&
-                       p.CursorShown();
+        behindTheBox =
+            p.SurfaceBlank() && !f.picMesg.Visible() && !f.lblHelp.Visible() && p.CursorShown();
     };
     ASSERT_TRUE(p.Calibrate());
     ASSERT_EQ(p.world.ui.Boxes().size(), 1u);
@@ -402,7 +426,8 @@ TEST(CalibrationScreen, EdgeModeRunsTheEdgeTargets) {
     p.world.ui.Answer(ui::vbYes);
     ASSERT_TRUE(p.Calibrate());
     EXPECT_EQ(firstPrompt, "show on the TOP of the screen");
-    EXPECT_EQ(p.world.driver.Block().CalibrationData, (CalibrationValues{86, 505, 913, 102, 505, 897}));
+    EXPECT_EQ(p.world.driver.Block().CalibrationData,
+              (CalibrationValues{86, 505, 913, 102, 505, 897}));
 }
 
 TEST(CalibrationScreen, RightButtonFunctionSuspendedAndResumed) {
@@ -477,7 +502,15 @@ TEST(CalibrationScreen, ASecondRunStartsAfresh) {
     for (Point pt : {Point{900, 120}, Point{100, 120}, Point{100, 880}, Point{900, 880}}) f.Tap(pt);
     p.Script(f);
     p.world.ui.Answer(ui::vbNo);
+    // The screen is made anew: what the first run hid or wrote is back as designed.
+    bool fresh = false;
+    p.world.ui.AtDoEvents(1, [&] {
+        CalibrationForm& frm = p.frm();
+        fresh = frm.picCalibration.Visible() && frm.lblMesg1.Visible() && !frm.lblMesg3.Visible() &&
+                p.Pixel(15, 15) == ui::vbBlack && frm.picStat.BackColor() == ui::Rgb(255, 255, 255);
+    });
     ASSERT_TRUE(p.Calibrate());
+    EXPECT_TRUE(fresh);
     const auto sent = p.CalibrationsSent();
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[1].CalibrationData, (CalibrationValues{110, 523, 936, 103, 500, 897}));

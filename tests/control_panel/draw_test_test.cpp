@@ -119,10 +119,12 @@ TEST(DrawingTest, WidthAndColourSelections) {
         {"press on green", [&] { p.world.ui.MouseDown(f.lblColor(2), ui::vbLeftButton); }, 1,
          kGreen, 0, 2},
         {"green again", [&] { p.world.ui.Click(f.lblColor(2)); }, 1, kGreen, 0, 2},
-        {"magenta, width 3", [&] {
+        {"magenta, width 3",
+         [&] {
              p.world.ui.Click(f.lblColor(4));
              p.world.ui.Click(f.lblWidth(2));
-         }, 3, kMagenta, 2, 4},
+         },
+         3, kMagenta, 2, 4},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -174,6 +176,35 @@ TEST(DrawingTest, StrokesStartWithASinglePoint) {
     EXPECT_EQ(f.picHome.CurrentY(), 0);
     EXPECT_EQ(f.SelectedColor, 1) << "selections stay";
     EXPECT_EQ(f.SelectedWidth, 1);
+}
+
+TEST(DrawingTest, EachOpeningStartsAfresh) {
+    Panel p(3);
+    ASSERT_TRUE(p.Open());
+    sim::HeadlessUi& ui = p.world.ui;
+    ui.Click(p.frm().lblWidth(3));
+    ui.Click(p.frm().lblColor(1));
+    ui.MouseDown(p.frm().picHome, ui::vbLeftButton, 0, 10, 10);  // still held at Exit
+    ASSERT_TRUE(ui.Click(p.frm().cmdExit));
+    ASSERT_TRUE(p.Open());
+
+    TestForm& f = p.frm();
+    EXPECT_EQ(p.world.driver.Block().VirtualButton, 4);
+    EXPECT_EQ(p.TouchModesSent(), (std::vector<std::uint8_t>{4, 3, 4}));
+    EXPECT_FALSE(f.PenDown);
+    EXPECT_EQ(f.SelectedWidth, 1);
+    EXPECT_EQ(f.SelectedColor, 3);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(f.lblWidth(i).BackColor(), i == 1 ? ui::Rgb(64, 64, 64) : ui::Rgb(224, 224, 224))
+            << "lblWidth(" << i << ")";
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(f.lblColor(i).BorderStyle(), i == 3 ? ui::vbFixedSingle : ui::vbBSNone)
+            << "lblColor(" << i << ")";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(f.lblButton(i).BackStyle(), ui::vbTransparent);
+    const ui::Surface& s = f.picHome.Pixels();
+    EXPECT_EQ(s.Count(ui::vbWhite), s.Width() * s.Height()) << "the drawing is not kept";
+    ASSERT_TRUE(ui.Click(f.cmdExit));
+    EXPECT_EQ(p.world.driver.Block().VirtualButton, 3);
 }
 
 TEST(DrawingTest, ButtonIndicatorsAndASecondButton) {

@@ -84,9 +84,10 @@ const Calibration kOldCalibration = {{70, 505, 950, 82, 515, 940}, 2};
 
 // Puts a DWORD product value back (or removes it) when the scope ends.
 class DwordRestorer {
-public:
+  public:
     DwordRestorer(Build build, std::string name)
-        : key_(ProductKeyPath(build)), name_(std::move(name)),
+        : key_(ProductKeyPath(build)),
+          name_(std::move(name)),
           saved_(ReadDword(HKEY_LOCAL_MACHINE, key_, name_)) {}
     ~DwordRestorer() {
         if (saved_)
@@ -97,7 +98,7 @@ public:
     DwordRestorer(const DwordRestorer&) = delete;
     DwordRestorer& operator=(const DwordRestorer&) = delete;
 
-private:
+  private:
     std::string key_, name_;
     std::optional<DWORD> saved_;
 };
@@ -106,7 +107,7 @@ private:
 // (a ring of 128 requests) overflows within a run. The recorder reads it on a thread of its
 // own, often enough to see every request once, and notes any it missed.
 class RequestRecorder {
-public:
+  public:
     explicit RequestRecorder(Build build) : driver_(build) {
         InitializeCriticalSection(&lock_);
         if (driver_.IsOpen() && driver_.ClearLog())
@@ -150,7 +151,7 @@ public:
         return n;
     }
 
-private:
+  private:
     static DWORD WINAPI Run(void* self) {
         auto* r = static_cast<RequestRecorder*>(self);
         for (;;) {
@@ -205,12 +206,13 @@ std::vector<std::string> Describe(const std::vector<LoggedRequest>& requests) {
 }
 
 class CalibrationScreenTest : public testing::TestWithParam<Build> {
-protected:
+  protected:
     void SetUp() override {
-        ASSERT_TRUE(FileExists(Program())) << Program() << " is not installed: build the windows preset";
+        ASSERT_TRUE(FileExists(Program()))
+            << Program() << " is not installed: build the windows preset";
         driver.emplace(GetParam());
-        ASSERT_TRUE(driver->IsOpen()) << "cannot open the stand-in driver (error " << driver->LastError()
-                                      << ")";
+        ASSERT_TRUE(driver->IsOpen())
+            << "cannot open the stand-in driver (error " << driver->LastError() << ")";
         ASSERT_TRUE(driver->Reset());
     }
     void TearDown() override {
@@ -237,7 +239,8 @@ protected:
         if (!main) {
             MessageBoxInfo box = WaitForMessageBox(app.get(), 100);
             ADD_FAILURE() << "no main window"
-                          << (box ? " but a box: \"" + box.title + "\" / \"" + box.text + "\"" : "");
+                          << (box ? " but a box: \"" + box.title + "\" / \"" + box.text + "\""
+                                  : "");
         }
         return main;
     }
@@ -300,7 +303,7 @@ protected:
         EXPECT_EQ(WaitForExit(app.get(), kExitMs), std::optional<DWORD>(0));
     }
 
-public:
+  public:
     std::optional<BenchDriver> driver;
 };
 
@@ -314,7 +317,8 @@ TEST_P(CalibrationScreenTest, CornerRunHandsTheResultOverAndKeepsOrRestoresIt) {
         int answer;
         Calibration kept;
     };
-    for (const Case& c : {Case{"kept", IDYES, kCornerResult}, Case{"refused", IDNO, kOldCalibration}}) {
+    for (const Case& c :
+         {Case{"kept", IDYES, kCornerResult}, Case{"refused", IDNO, kOldCalibration}}) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(driver->Reset());
         LoadBlock(kOldCalibration);
@@ -331,9 +335,11 @@ TEST_P(CalibrationScreenTest, CornerRunHandsTheResultOverAndKeepsOrRestoresIt) {
         EXPECT_FALSE(IsVisible(main)) << "the main window stays hidden while the screen is open";
 
         for (int i = 0; i < 4; ++i) {
-            ASSERT_TRUE(WaitForPrompt(screen, kCornerNames[i])) << "no prompt for " << kCornerNames[i];
+            ASSERT_TRUE(WaitForPrompt(screen, kCornerNames[i]))
+                << "no prompt for " << kCornerNames[i];
             ASSERT_TRUE(Tap(kCorners[i]));
-            ASSERT_TRUE(WaitSamplesTaken()) << "samples for " << kCornerNames[i] << " left in the queue";
+            ASSERT_TRUE(WaitSamplesTaken())
+                << "samples for " << kCornerNames[i] << " left in the queue";
         }
 
         MessageBoxInfo box = WaitForMessageBox(app.get(), kStepMs);
@@ -343,7 +349,8 @@ TEST_P(CalibrationScreenTest, CornerRunHandsTheResultOverAndKeepsOrRestoresIt) {
         ASSERT_TRUE(box.flags.has_value()) << "the box carries no QMMessageBoxFlags";
         EXPECT_EQ(*box.flags, kCompleteFlags);
         EXPECT_STREQ(IconName(box.shownIcon), IconName(BoxIcon::Question));
-        EXPECT_EQ(box.buttons, (std::vector<std::pair<int, std::string>>{{IDYES, "&Yes"}, {IDNO, "&No"}}));
+        EXPECT_EQ(box.buttons,
+                  (std::vector<std::pair<int, std::string>>{{IDYES, "&Yes"}, {IDNO, "&No"}}));
         // The new calibration is in force while the user tries it.
         EXPECT_EQ(DriverCalibration(), std::optional<Calibration>(kCornerResult));
         HWND surface = FindControl(screen, "picCalibration");
@@ -363,8 +370,8 @@ TEST_P(CalibrationScreenTest, CornerRunHandsTheResultOverAndKeepsOrRestoresIt) {
 
         EXPECT_EQ(recorder.Missed(), 0u) << "the recorder fell behind the driver's log";
         const std::vector<LoggedRequest> commands = recorder.Commands();
-        std::vector<std::string> expected = {"F4010", "state 5", "state 5", "state 5", "state 5",
-                                             "F20A0", "state 0"};
+        std::vector<std::string> expected = {"F4010",   "state 5", "state 5", "state 5",
+                                             "state 5", "F20A0",   "state 0"};
         if (c.answer == IDNO) expected.push_back("F20A0");
         std::vector<std::string> seen = Describe(commands);
         // The screen's load and unload steps ask for the right-button helper's window.
@@ -417,7 +424,8 @@ TEST_P(CalibrationScreenTest, EscWhileATargetWaitsGoesOnOrBreaksOffWithStateCode
     ASSERT_TRUE(WaitForPrompt(screen, "TOP-LEFT"));
     ASSERT_TRUE(Tap(kCorners[0]));
     ASSERT_TRUE(WaitForPrompt(screen, "TOP-RIGHT"));
-    EXPECT_FALSE(Screenshot(ShotName("calibration_cross")).empty()) << "no screenshot helper answered";
+    EXPECT_FALSE(Screenshot(ShotName("calibration_cross")).empty())
+        << "no screenshot helper answered";
 
     HWND surface = FindControl(screen, "picCalibration");
     ASSERT_NE(surface, nullptr);
@@ -438,10 +446,12 @@ TEST_P(CalibrationScreenTest, EscWhileATargetWaitsGoesOnOrBreaksOffWithStateCode
         ASSERT_TRUE(Answer(box, answer));
         ASSERT_TRUE(WaitUntilGone(box.window, kExitMs)) << "the question stays open";
         if (answer == IDNO) {
-            EXPECT_TRUE(WaitForPrompt(screen, "TOP-RIGHT")) << "the run did not go on with the same target";
+            EXPECT_TRUE(WaitForPrompt(screen, "TOP-RIGHT"))
+                << "the run did not go on with the same target";
             HWND help = FindControl(screen, "lblHelp");
             ASSERT_NE(help, nullptr);
-            EXPECT_TRUE(WaitUntil([&] { return IsVisible(help); }, kStepMs)) << "the help line stays hidden";
+            EXPECT_TRUE(WaitUntil([&] { return IsVisible(help); }, kStepMs))
+                << "the help line stays hidden";
             EXPECT_TRUE(IsVisible(screen));
         }
     }
@@ -458,8 +468,8 @@ TEST_P(CalibrationScreenTest, EscWhileATargetWaitsGoesOnOrBreaksOffWithStateCode
     // Load step, rotation, the first point, both Esc presses, the break of the second
     // capture, unload step.
     EXPECT_EQ(Describe(recorder.Commands()),
-              (std::vector<std::string>{"F3010", "F4010", "state 5", "state 0", "state 0", "state 4",
-                                        "F3010"}));
+              (std::vector<std::string>{"F3010", "F4010", "state 5", "state 0", "state 0",
+                                        "state 4", "F3010"}));
 }
 
 TEST_P(CalibrationScreenTest, DrawingTestDrawsStrokesInDragModeAndPutsTheModeBack) {
@@ -476,11 +486,15 @@ TEST_P(CalibrationScreenTest, DrawingTestDrawsStrokesInDragModeAndPutsTheModeBac
     ClickAt(exitButton, 10, 10, MouseButton::Middle, MK_SHIFT | MK_CONTROL);
     HWND screen = WaitForWindow(app.get(), "Test", kStartMs);
     ASSERT_NE(screen, nullptr) << "the drawing test did not open";
-    EXPECT_TRUE(WaitUntil([&] { return !IsVisible(main); }, kExitMs)) << "the main window stays shown";
-    ASSERT_TRUE(WaitUntil([&] {
-        auto b = driver->PeekBlock();
-        return b && (*b)[field::VirtualButton] == 4;
-    }, kStepMs)) << "drag-and-drop mode not set while the screen is open";
+    EXPECT_TRUE(WaitUntil([&] { return !IsVisible(main); }, kExitMs))
+        << "the main window stays shown";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            auto b = driver->PeekBlock();
+            return b && (*b)[field::VirtualButton] == 4;
+        },
+        kStepMs))
+        << "drag-and-drop mode not set while the screen is open";
 
     HWND pad = FindControl(screen, "picHome");
     ASSERT_NE(pad, nullptr);
@@ -492,7 +506,8 @@ TEST_P(CalibrationScreenTest, DrawingTestDrawsStrokesInDragModeAndPutsTheModeBac
     auto stroke = [&](const std::vector<POINT>& points) {
         PostMessageA(pad, WM_MOUSEMOVE, 0, MAKELPARAM(points[0].x, points[0].y));
         PostMessageA(pad, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(points[0].x, points[0].y));
-        for (const POINT& p : points) PostMessageA(pad, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        for (const POINT& p : points)
+            PostMessageA(pad, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(p.x, p.y));
         PostMessageA(pad, WM_LBUTTONUP, 0, MAKELPARAM(points.back().x, points.back().y));
         ASSERT_TRUE(Settle(screen));
     };
@@ -500,8 +515,11 @@ TEST_P(CalibrationScreenTest, DrawingTestDrawsStrokesInDragModeAndPutsTheModeBac
     std::vector<POINT> zigzag;
     for (int i = 0; i <= 8; ++i) zigzag.push_back({w / 10 + i * w / 12, (i % 2 ? h / 3 : h / 6)});
     stroke(zigzag);
-    std::vector<POINT> box = {{w / 4, h / 2}, {3 * w / 4, h / 2}, {3 * w / 4, 5 * h / 6},
-                              {w / 4, 5 * h / 6}, {w / 4, h / 2}};
+    std::vector<POINT> box = {{w / 4, h / 2},
+                              {3 * w / 4, h / 2},
+                              {3 * w / 4, 5 * h / 6},
+                              {w / 4, 5 * h / 6},
+                              {w / 4, h / 2}};
     HWND red = FindControl(screen, "lblColor(1)");
     HWND widest = FindControl(screen, "lblWidth(3)");
     ASSERT_NE(red, nullptr);
@@ -516,7 +534,8 @@ TEST_P(CalibrationScreenTest, DrawingTestDrawsStrokesInDragModeAndPutsTheModeBac
     ASSERT_NE(close, nullptr);
     Click(close);
     EXPECT_TRUE(WaitUntilGone(screen, kExitMs)) << "Exit Test does not close the screen";
-    EXPECT_TRUE(WaitUntil([&] { return IsVisible(main); }, kExitMs)) << "the main window did not come back";
+    EXPECT_TRUE(WaitUntil([&] { return IsVisible(main); }, kExitMs))
+        << "the main window did not come back";
     auto block = driver->PeekBlock();
     ASSERT_TRUE(block);
     EXPECT_EQ((*block)[field::VirtualButton], 1) << "the touch mode was not put back";
@@ -533,8 +552,8 @@ TEST_P(CalibrationScreenTest, DrawingTestDrawsStrokesInDragModeAndPutsTheModeBac
     EXPECT_EQ(WaitForExit(app.get(), kExitMs), std::optional<DWORD>(0));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothBuilds, CalibrationScreenTest, testing::Values(Build::Serial, Build::Ps2),
-                         BuildName);
+INSTANTIATE_TEST_SUITE_P(BothBuilds, CalibrationScreenTest,
+                         testing::Values(Build::Serial, Build::Ps2), BuildName);
 
 }  // namespace
 }  // namespace qm::wine
