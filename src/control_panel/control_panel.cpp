@@ -42,4 +42,13 @@ void ControlPanel::ShowMainWindow() {
     frmMain_->SetFocus();
 }
 
+void PrepareDialog(ControlPanel& cp, ui::Form& dialog, const DialogFrame& frame) {
+    MainForm& main = cp.frmMain();
+    frame.header.lblSystem.SetCaption(main.lblSystem.Caption());
+    dialog.SetCaption(main.Caption());
+    ApplyDialogBranding(frame.header, main.Header(), cp.LogoPresent, cp.store.VenderStyle);
+    CenterForm(dialog);
+    CenterIcon(frame.picIcon, frame.imgIcon);
+}
+
 }  // namespace qm

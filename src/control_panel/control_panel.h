@@ -12,6 +12,7 @@
 #include "common/settings_store.h"
 #include "common/status_texts.h"
 #include "common/variant.h"
+#include "common_ui/window_helpers.h"
 #include "platform/clock.h"
 #include "platform/device.h"
 #include "platform/files.h"
@@ -78,6 +79,18 @@ private:
     std::unique_ptr<TestForm> frmTest_;
     std::map<std::string, ui::Form*> forms_;
 };
+
+// What every settings dialog carries besides its own controls: the branding header and the
+// product icon in its box.
+struct DialogFrame {
+    BrandingHeader header;
+    ui::PictureBox& picIcon;
+    ui::Image& imgIcon;
+};
+
+// The end of every settings dialog's load handler: the main window's system line and caption,
+// the dialog's branding (taken from the main window), the dialog centred and its icon too.
+void PrepareDialog(ControlPanel& cp, ui::Form& dialog, const DialogFrame& frame);
 
 // Exit codes of the control panel.
 inline constexpr int kExitNormal = 0;

@@ -2,6 +2,7 @@
 
 #include "control_panel/control_panel.h"
 #include "control_panel/frm_main.h"
+#include "control_panel/product_icon.h"
 #include "sim/world.h"
 
 namespace qm {
@@ -50,6 +51,50 @@ struct Panel {
 // A dialog of a later step, standing in so a test sees which form a gesture opens.
 struct StubForm : ui::Form {
     StubForm(ui::Application& app, const char* name) : ui::Form(app, name) {}
+};
+
+// A dialog that notes, while it loads, the pointer and whether the main window still shows.
+struct ProbeForm : ui::Form {
+    ProbeForm(ControlPanel& cp, const char* name) : ui::Form(cp.app, name), cp(cp) {}
+    void Form_Load() override {
+        ++loads;
+        pointerAtLoad = cp.app.screen.MousePointer();
+        mainShownAtLoad = cp.frmMain().Visible();
+    }
+    ControlPanel& cp;
+    int loads = 0;
+    int pointerAtLoad = -1;
+    bool mainShownAtLoad = false;
+};
+
+// A settings dialog built as every one of them is: the branding header, the icon box, and
+// PrepareDialog at the end of its load handler.
+struct PreparedDialog : ui::Form {
+    explicit PreparedDialog(ControlPanel& cp) : ui::Form(cp.app, "frmFeedbackSound"), cp(cp) {
+        SetBorderStyle(ui::vbFixedSingle);
+        Move(0, 0, 6000, 4500);
+        SetCaption("design caption");
+        picLogo.Move(480, 360, 4000, 780);
+        picLogo.SetScaleMode(ui::vbPixels);
+        picLogo.SetBorderStyle(ui::vbBSNone);
+        lblOemTitle.Move(0, 0, 196, 31);
+        lblOemTitle.SetCaption("design title");
+        lblOemTitle.SetFont({"Arial", 18, true, true, false});
+        lblSystem.Move(10, 40, 207, 13);
+        lblSystem.SetCaption("design system line");
+        picIcon.Move(4800, 360, 780, 780);
+        picIcon.SetBorderStyle(ui::vbBSNone);
+        imgIcon.Move(0, 0, 480, 300);
+    }
+    void Form_Load() override {
+        PrepareDialog(cp, *this, {{picLogo, lblOemTitle, lblSystem}, picIcon, imgIcon});
+    }
+    ControlPanel& cp;
+    ui::PictureBox picLogo{*this, "picLogo"};
+    ui::Label lblOemTitle{picLogo, "lblOemTitle"};
+    ui::Label lblSystem{picLogo, "lblSystem"};
+    ui::PictureBox picIcon{*this, "picIcon"};
+    ui::Image imgIcon{picIcon, "imgIcon"};
 };
 
 const Variant* const kBuilds[] = {&kSerialVariant, &kPs2Variant};
@@ -379,6 +424,57 @@ TEST(MainWindowGestures, HiddenButtonsAndExit) {
     EXPECT_EQ(p.world.driver.OpenHandleCount(), 0u);
 }
 
+TEST(MainWindowGestures, EachOpensItsWindowUnderTheHourglassAndHidesTheMainWindow) {
+    struct Case {
+        const Variant* build;
+        const char* opens;
+        bool hidesFirst;  // the main window is gone before the dialog loads
+        std::function<void(Panel&)> gesture;
+    };
+    const int shiftCtrl = ui::vbShiftMask | ui::vbCtrlMask;
+    const Case cases[] = {
+        {&kSerialVariant, "frmSerialPort", false, [](Panel& p) { p.world.ui.Click(p.frm().cmdSerialPort); }},
+        {&kSerialVariant, "frmVirtualButton", false,
+         [](Panel& p) { p.world.ui.Click(p.frm().cmdVirtualButton); }},
+        {&kPs2Variant, "frmFeedbackSound", false, [](Panel& p) { p.world.ui.Click(p.frm().cmdFeedbackSound); }},
+        {&kPs2Variant, "frmMouseSpeed", false, [](Panel& p) { p.world.ui.Click(p.frm().cmdMouseSpeed); }},
+        {&kSerialVariant, "frmMouseSpeed", false,
+         [](Panel& p) { p.world.ui.PressKey(p.frm(), ui::vbKeyJ, ui::vbCtrlMask); }},
+        {&kSerialVariant, "frmSleepTime", false, [](Panel& p) { p.world.ui.Click(p.frm().cmdSleepTime); }},
+        {&kSerialVariant, "frmSensitivity", false, [](Panel& p) { p.frm().cmdSensivitity.SetValue(true); }},
+        {&kSerialVariant, "frmCalibration", true, [](Panel& p) { p.world.ui.Click(p.frm().cmdCalibration); }},
+        {&kSerialVariant, "frmTest", true, [](Panel& p) { p.frm().cmdTest.SetValue(true); }},
+        {&kSerialVariant, "frmTest", false,
+         [=](Panel& p) { p.world.ui.MouseDown(p.frm().cmdExit, ui::vbMiddleButton, shiftCtrl); }},
+        {&kSerialVariant, "frmMcuInfo", false,
+         [=](Panel& p) { p.world.ui.MouseDown(p.frm().cmdSerialPort, ui::vbMiddleButton, shiftCtrl); }},
+        {&kSerialVariant, "frmAbout", true, [](Panel& p) { p.world.ui.DblClick(p.frm().imgIcon); }},
+        {&kSerialVariant, "frmAbout", true, [](Panel& p) { p.world.ui.Click(p.frm().cmdSupport); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.build->variantName) + " " + c.opens);
+        Panel p(*c.build);
+        ProbeForm dialog(p.cp, c.opens);
+        p.cp.AddForm(dialog);
+        ASSERT_EQ(p.Start(), kExitNormal);
+        c.gesture(p);
+        EXPECT_EQ(dialog.loads, 1);
+        EXPECT_EQ(dialog.pointerAtLoad, ui::vbHourglass);
+        EXPECT_EQ(dialog.mainShownAtLoad, !c.hidesFirst);
+        EXPECT_TRUE(dialog.Visible());
+        EXPECT_FALSE(p.frm().Visible());
+        EXPECT_TRUE(p.frm().IsLoaded()) << "hidden, not unloaded";
+        EXPECT_EQ(p.app.screen.MousePointer(), ui::vbDefault);
+
+        // The dialog's unload brings the main window back with the focus.
+        dialog.Unload();
+        p.cp.ShowMainWindow();
+        EXPECT_TRUE(p.frm().Visible());
+        EXPECT_EQ(p.app.ActiveForm(), &p.frm());
+        EXPECT_EQ(p.world.ui.Focused(), &p.frm());
+    }
+}
+
 TEST(MainWindowBranding, StyleOrLogo) {
     {
         Panel p(kSerialVariant);
@@ -404,6 +500,53 @@ TEST(MainWindowBranding, StyleOrLogo) {
         EXPECT_EQ(f.lblSystem.Top(), top - 2);
         EXPECT_EQ(f.lblSystem.Left(), 2);
     }
+}
+
+TEST(PrepareDialog, CopiesTheMainWindowsLinesBrandsCentresAndCentresTheIcon) {
+    Panel p(kSerialVariant);
+    PreparedDialog dialog(p.cp);
+    ASSERT_EQ(p.Start(), kExitNormal);
+    dialog.Show();
+    EXPECT_EQ(dialog.Caption(), " TouchScreen Control Panel #QM-COM");
+    EXPECT_EQ(dialog.lblSystem.Caption(), "TouchScreen Control Panel Version 7.0.COM");
+    // The vendor title as the main window shows it, styled by "10120204".
+    EXPECT_TRUE(dialog.lblOemTitle.Visible());
+    EXPECT_EQ(dialog.lblOemTitle.Caption(), "Acme Kiosks");
+    EXPECT_EQ(dialog.lblOemTitle.FontName(), "Times New Roman");
+    EXPECT_FALSE(dialog.lblOemTitle.FontBold());
+    EXPECT_FALSE(dialog.lblOemTitle.FontItalic());
+    EXPECT_EQ(dialog.lblOemTitle.FontSize(), 12);
+    EXPECT_EQ(dialog.lblOemTitle.ForeColor(), ui::Rgb(0, 128, 0));
+    EXPECT_EQ(dialog.lblSystem.ForeColor(), ui::Rgb(128, 0, 0));
+    EXPECT_EQ(dialog.lblSystem.Left(), 10);
+    EXPECT_EQ(dialog.lblSystem.Top(), 40);
+    // Screen 15360 x 11520 twips: left 7680 - 3000, top 9792 / 2 - 2250.
+    EXPECT_EQ(dialog.Left(), 4680);
+    EXPECT_EQ(dialog.Top(), 2646);
+    EXPECT_EQ(dialog.imgIcon.Left(), 150);
+    EXPECT_EQ(dialog.imgIcon.Top(), 240);
+}
+
+TEST(PrepareDialog, WithTheLogoTheDialogSharesTheMainWindowsPicture) {
+    Panel p(kPs2Variant);
+    p.world.files.AddFile(std::string(kInstall) + "\\QMLogo.Bmp");
+    PreparedDialog dialog(p.cp);
+    ASSERT_EQ(p.Start(), kExitNormal);
+    ASSERT_TRUE(p.cp.LogoPresent);
+    // What the main window read from the logo file.
+    const ui::PicturePtr logo = ProductIconPicture();
+    p.frm().picLogo.SetPicture(logo);
+    dialog.Show();
+    EXPECT_EQ(dialog.picLogo.GetPicture(), logo);
+    EXPECT_FALSE(dialog.lblOemTitle.Visible());
+    EXPECT_EQ(dialog.lblOemTitle.Caption(), "design title") << "no vendor name";
+    EXPECT_EQ(dialog.lblSystem.Left(), 2);
+    EXPECT_EQ(dialog.lblSystem.Top(), 38);
+    EXPECT_EQ(dialog.lblSystem.Caption(), "TouchScreen Control Panel Version 7.0.PS2");
+    EXPECT_EQ(dialog.Caption(), " TouchScreen Control Panel #QM-PS2");
+    // No style with a logo: the design font stays.
+    EXPECT_EQ(dialog.lblOemTitle.FontName(), "Arial");
+    EXPECT_TRUE(dialog.lblOemTitle.FontItalic());
 }
 
 }  // namespace
