@@ -52,6 +52,8 @@ std::string AccelerationText(const NameTables& tables, int value) {
 }
 
 std::string BaudRateText(const NameTables& tables, int index) {
+    // Slot 0 is part of the table and stays empty; only an index past the table is invalid.
+    if (index == 0) return tables.BaudRateNames[0];
     return NameOrInvalid(tables.BaudRateNames, index);
 }
 

@@ -31,8 +31,9 @@ std::string FeedbackSoundText(const NameTables& tables, int value);
 // MouseAcceleration: the name, or "Invalid#" + value outside 1..4.
 std::string AccelerationText(const NameTables& tables, int value);
 
-// BaudRateIndex: the line speed's name, or "Invalid#" + index outside 1..11, in the style
-// of the other texts (the driver reports no other speeds, so this only shows a bad byte).
+// BaudRateIndex: the line speed's name; 0 gives the empty slot 0. An index past the table
+// gives "Invalid#" + index, in the style of the other texts (the driver reports no other
+// speeds, so this only shows a bad byte).
 std::string BaudRateText(const NameTables& tables, int index);
 
 // Sensitivity: "Level " + (127 - value), so 127 is "Level 0" and 200 is "Level -73".
@@ -56,8 +57,8 @@ std::string DurationText(int seconds);
 std::string PortText(int n, int base, int code);
 
 // The control panel's port line in the serial build:
-// "COM1, Port=03F8, IRQ=4, (9600,N,8,1)"; a BaudRateIndex outside 1..11 shows as
-// BaudRateText does: "COM1, Port=03F8, IRQ=4, (Invalid#0,N,8,1)".
+// "COM1, Port=03F8, IRQ=4, (9600,N,8,1)"; the speed as BaudRateText gives it:
+// "COM1, Port=03F8, IRQ=4, (,N,8,1)" for 0, "(Invalid#12,N,8,1)" past the table.
 std::string SerialPortLineText(const NameTables& tables, int comPort, int basePort, int irq,
                                int baudRateIndex);
 
