@@ -14,8 +14,11 @@ constexpr ui::Color kFrameBorder = ui::Rgb(160, 160, 160);
 constexpr ui::Color kDetectionFill = ui::Rgb(192, 192, 192);
 
 constexpr double kButtonLeft = 480, kButtonWidth = 1695, kRowHeight = 435;
-constexpr double kFrameLeft = 2280, kFrameWidth = 3855;
-constexpr double kLabelLeft = 2400, kLabelInset = 120, kLabelWidth = 3615, kLabelHeight = 195;
+constexpr double kFrameLeft = 2280, kFrameWidth = 3855, kFrameBorderWidth = 15;
+// A status line may use the frame's whole inner width: the longest ones ("Drag Drop Mode,
+// RBF Enable ( Automatic Mode )", a port line with a bad byte) come close to it.
+constexpr double kLabelLeft = 2400, kLabelInset = 120, kLabelHeight = 195;
+constexpr double kLabelWidth = kFrameLeft + kFrameWidth - kFrameBorderWidth - kLabelLeft;
 
 void DesignFrame(ui::Shape& shp, double left, double top, double width, ui::Color fill) {
     shp.Move(left, top, width, kRowHeight);

@@ -36,6 +36,33 @@ std::string FixturePath() {
     return path.substr(0, path.find_last_of('\\')) + "\\qm_bench_fixture.exe";
 }
 
+// Every program the runner starts finds the classic fonts its layout was made for, whichever
+// tests run and in what order.
+class WineFontsEnvironment : public testing::Environment {
+public:
+    void SetUp() override { InstallWineFonts(); }
+};
+testing::Environment* const kWineFonts = testing::AddGlobalTestEnvironment(new WineFontsEnvironment);
+
+// Width in pixels of a label's text in the toolkit's default font ("MS Sans Serif", 8.25
+// points), "&" taken as an access-key marker as the label shows it.
+int LabelTextWidth(const std::string& text) {
+    HDC dc = GetDC(nullptr);
+    LOGFONTA lf{};
+    lf.lfHeight = -MulDiv(825, GetDeviceCaps(dc, LOGPIXELSY), 7200);
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lstrcpyA(lf.lfFaceName, "MS Sans Serif");
+    HFONT font = CreateFontIndirectA(&lf);
+    HGDIOBJ old = SelectObject(dc, font);
+    RECT r{0, 0, 0, 0};
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, dc);
+    return r.right - r.left;
+}
+
 // Layout units: twips at the display's resolution (15 twips per pixel at 96 dpi).
 int Dpi() {
     HDC screen = GetDC(nullptr);
@@ -325,6 +352,15 @@ TEST_P(ControlPanelTest, MainWindowShowsTheDriverBlockInTheBuildsLayout) {
                 EXPECT_NEAR(r.top, Px(c.top), 1) << "top";
             }
         }
+    }
+
+    // Each status line fits its label: nothing is cut off at the frame.
+    for (const char* name : {"lblSerialPort", "lblVirtualButton", "lblFeedbackSound",
+                             serial ? "lblSleepTime" : "lblMouseSpeed"}) {
+        SCOPED_TRACE(name);
+        HWND w = FindControl(main, name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_LE(LabelTextWidth(Text(w)), ClientSize(w).cx) << Text(w);
     }
 
     // The calibration list: two items, the stored mode selected and left as it was.
