@@ -394,7 +394,16 @@ TEST_P(ControlPanelTest, MainWindowShowsTheDriverBlockInTheBuildsLayout) {
     EXPECT_FALSE(Screenshot(serial ? "control_panel_com" : "control_panel_ps2").empty())
         << "no screenshot helper answered";
 
-    Click(FindControl(main, "cmdExit"));
+    // A middle press on Exit without exactly Shift and Ctrl opens nothing; a left click ends.
+    HWND exitButton = FindControl(main, "cmdExit");
+    ASSERT_NE(exitButton, nullptr);
+    for (WPARAM keys : {WPARAM{0}, WPARAM{MK_CONTROL}, WPARAM{MK_SHIFT}}) {
+        ClickAt(exitButton, 10, 10, MouseButton::Middle, keys);
+        ASSERT_TRUE(Settle(main));
+        EXPECT_TRUE(IsVisible(main)) << "keys " << keys;
+        EXPECT_EQ(TopWindowsOf(app->pid), std::vector<HWND>{main}) << "keys " << keys;
+    }
+    ClickAt(exitButton, 10, 10);
     EXPECT_EQ(WaitForExit(app.get(), kExitMs), std::optional<DWORD>(0)) << "Exit ends the program";
 }
 
