@@ -11,12 +11,18 @@ std::string Join(std::initializer_list<std::string_view> parts) {
 
 std::string_view RoleSuffix(Role role) {
     switch (role) {
-        case Role::ControlPanel: return "cp.exe";
-        case Role::Startup: return "ao.exe";
-        case Role::RightButton: return "rb.exe";
-        case Role::VrProgram: return "vr.exe";
-        case Role::SetupFinisher: return "di.exe";
-        case Role::Removal: return "de.exe";
+        case Role::ControlPanel:
+            return "cp.exe";
+        case Role::Startup:
+            return "ao.exe";
+        case Role::RightButton:
+            return "rb.exe";
+        case Role::VrProgram:
+            return "vr.exe";
+        case Role::SetupFinisher:
+            return "di.exe";
+        case Role::Removal:
+            return "de.exe";
     }
     return "";
 }
@@ -24,7 +30,9 @@ std::string_view RoleSuffix(Role role) {
 
 std::string DriverBaseName(const Variant& v) { return Join({kFilePrefix, kOsCode, v.variantName}); }
 std::string DevicePath(const Variant& v) { return "\\\\.\\" + DriverBaseName(v); }
-std::string DriverFileName(const Variant& v) { return DriverBaseName(v) + std::string(kDriverExtension); }
+std::string DriverFileName(const Variant& v) {
+    return DriverBaseName(v) + std::string(kDriverExtension);
+}
 std::string SetupInfoFileName(const Variant& v) {
     return DriverBaseName(v) + std::string(kSetupInfoExtension);
 }
@@ -37,7 +45,9 @@ std::string VersionText(const Variant& v) { return Join({kVersionPrefix, v.varia
 std::string ProductDisplayName(const Variant& v) {
     return std::string(kProductDisplayPrefix) + VersionText(v);
 }
-std::string DriverTitle(const Variant& v) { return std::string(kDriverTitlePrefix) + VersionText(v); }
+std::string DriverTitle(const Variant& v) {
+    return std::string(kDriverTitlePrefix) + VersionText(v);
+}
 
 std::string ProgramPath(const std::string& folder, const std::string& fileName) {
     return folder + "\\" + fileName;

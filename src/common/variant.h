@@ -34,10 +34,10 @@ inline constexpr Variant kPs2Variant{"PS2", "P", "*PNP0F03", true};
 // Role suffixes of the program files.
 enum class Role { ControlPanel, Startup, RightButton, VrProgram, SetupFinisher, Removal };
 
-std::string DriverBaseName(const Variant& v);      // "QMWS3COM"
-std::string DevicePath(const Variant& v);          // "\\.\QMWS3COM"
-std::string DriverFileName(const Variant& v);      // "QMWS3COM.sys"
-std::string SetupInfoFileName(const Variant& v);   // "QMWS3PS2.INF"
+std::string DriverBaseName(const Variant& v);              // "QMWS3COM"
+std::string DevicePath(const Variant& v);                  // "\\.\QMWS3COM"
+std::string DriverFileName(const Variant& v);              // "QMWS3COM.sys"
+std::string SetupInfoFileName(const Variant& v);           // "QMWS3PS2.INF"
 std::string ProgramFileName(const Variant& v, Role role);  // "QMWS3Crb.exe"
 std::string RegistrarFileName();                   // "QMWS3Reg.exe", the same in both builds
 std::string ProductTag(const Variant& v);          // "QM-COM"

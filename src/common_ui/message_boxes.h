@@ -13,8 +13,7 @@ int ErrorBox(ui::Application& app, const std::string& text, const std::string& t
 
 // A system-modal box with Yes and No and the question icon, plus `extraFlags` (for example
 // vbDefaultButton2); no beep. Returns vbYes or vbNo.
-int AskBox(ui::Application& app, const std::string& text, int extraFlags,
-           const std::string& title);
+int AskBox(ui::Application& app, const std::string& text, int extraFlags, const std::string& title);
 
 // "Fail to open QMWS3COM.sys!" (the build's driver file), titled with the application title.
 void ReportDriverOpenFailure(ui::Application& app, const Variant& variant);

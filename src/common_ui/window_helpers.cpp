@@ -32,16 +32,20 @@ void ShowMouseCursor(SystemSettings& settings) {
 namespace {
 
 class HeaderStyleTarget final : public TitleStyleTarget {
-public:
+  public:
     explicit HeaderStyleTarget(const BrandingHeader& header) : h_(header) {}
     void SetTitleFontName(const std::string& name) override { h_.lblOemTitle.SetFontName(name); }
     void SetTitleBold(bool bold) override { h_.lblOemTitle.SetFontBold(bold); }
     void SetTitleItalic(bool italic) override { h_.lblOemTitle.SetFontItalic(italic); }
     void SetTitleFontSize(int points) override { h_.lblOemTitle.SetFontSize(points); }
-    void SetTitleColor(Rgb c) override { h_.lblOemTitle.SetForeColor(ui::Rgb(c.red, c.green, c.blue)); }
-    void SetSystemColor(Rgb c) override { h_.lblSystem.SetForeColor(ui::Rgb(c.red, c.green, c.blue)); }
+    void SetTitleColor(Rgb c) override {
+        h_.lblOemTitle.SetForeColor(ui::Rgb(c.red, c.green, c.blue));
+    }
+    void SetSystemColor(Rgb c) override {
+        h_.lblSystem.SetForeColor(ui::Rgb(c.red, c.green, c.blue));
+    }
 
-private:
+  private:
     const BrandingHeader& h_;
 };
 
@@ -79,9 +83,7 @@ void ApplyDialogBranding(const BrandingHeader& dialog, const BrandingHeader& mai
     if (plan.logoFromMainWindow) dialog.picLogo.SetPicture(mainWindow.picLogo.GetPicture());
 }
 
-WindowHandle FormWindowHandle(const ui::Form& form) {
-    return static_cast<WindowHandle>(form.peer);
-}
+WindowHandle FormWindowHandle(const ui::Form& form) { return static_cast<WindowHandle>(form.peer); }
 
 bool ApplySingleInstanceRule(ui::Application& app, Windows& windows, ui::Form& self) {
     if (!app.PrevInstance()) return true;

@@ -39,7 +39,7 @@ class CalibrationForm;
 class TestForm;
 
 class ControlPanel {
-public:
+  public:
     ControlPanel(ui::Application& app, const ControlPanelPorts& ports, const Variant& variant);
     ~ControlPanel();
     ControlPanel(const ControlPanel&) = delete;
@@ -73,7 +73,7 @@ public:
     ui::Form* FindForm(const std::string& name) const;
     void AddForm(ui::Form& form);
 
-private:
+  private:
     std::unique_ptr<MainForm> frmMain_;
     std::unique_ptr<CalibrationForm> frmCalibration_;
     std::unique_ptr<TestForm> frmTest_;

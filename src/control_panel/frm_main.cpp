@@ -124,7 +124,9 @@ MainForm::MainForm(ControlPanel& cp) : ui::Form(cp.app, "frmMain"), cp_(cp) {
     DesignHidden(cmdSMIoff);
 
     cmdSerialPort.onClick = [this] { OpenDialog(cp_.FindForm("frmSerialPort"), false); };
-    cmdSerialPort.onMouseDown = [this](int b, int s, double, double) { cmdSerialPort_MouseDown(b, s); };
+    cmdSerialPort.onMouseDown = [this](int b, int s, double, double) {
+        cmdSerialPort_MouseDown(b, s);
+    };
     cmdVirtualButton.onClick = [this] { OpenDialog(cp_.FindForm("frmVirtualButton"), false); };
     cmdFeedbackSound.onClick = [this] { OpenDialog(cp_.FindForm("frmFeedbackSound"), false); };
     cmdMouseSpeed.onClick = [this] { cmdMouseSpeed_Click(); };
@@ -218,9 +220,9 @@ void MainForm::LayOutForBuild() {
         lblSleepTime.SetTop(lblMouseSpeed.Top());
     }
 
-    for (ui::Widget* w : {static_cast<ui::Widget*>(&cmdCalibration),
-                          static_cast<ui::Widget*>(&shpCalibration),
-                          static_cast<ui::Widget*>(&cmdSupport), static_cast<ui::Widget*>(&cmdExit)})
+    for (ui::Widget* w :
+         {static_cast<ui::Widget*>(&cmdCalibration), static_cast<ui::Widget*>(&shpCalibration),
+          static_cast<ui::Widget*>(&cmdSupport), static_cast<ui::Widget*>(&cmdExit)})
         w->SetTop(powerSaveTop);
     cboCalibration.SetTop(shpCalibration.Top() + 60);
     SetHeight(Height() - rowStep);

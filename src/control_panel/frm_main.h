@@ -9,7 +9,7 @@
 namespace qm {
 
 class MainForm : public ui::Form {
-public:
+  public:
     explicit MainForm(ControlPanel& cp);
 
     ui::PictureBox picLogo{*this, "picLogo"};
@@ -54,12 +54,12 @@ public:
     // The status lines, from the parameter block; the dialogs call it again after a change.
     void ShowStatusLines();
 
-protected:
+  protected:
     void Form_Load() override;
     void Form_KeyDown(int& keyCode, int shift) override;
     void Form_Unload(bool& cancel) override;
 
-private:
+  private:
     void LayOutForBuild();
     void SetUpSupportButton();
     void FillCalibrationList();

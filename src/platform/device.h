@@ -30,7 +30,7 @@ struct DeviceOpenArgs {
 };
 
 class Device {
-public:
+  public:
     virtual ~Device() = default;
     virtual DeviceHandle Open(const DeviceOpenArgs& args) = 0;
     // One synchronous request; `in` and `out` may be the same memory. Returns the call's

@@ -6,7 +6,7 @@
 namespace qm {
 
 class Files {
-public:
+  public:
     virtual ~Files() = default;
     // Opens the file for reading and closes it at once; true when the open succeeded.
     // A folder or an unreadable file gives false.

@@ -21,7 +21,7 @@ inline constexpr std::int32_t kErrorAccessDenied = 5;
 inline constexpr std::int32_t kErrorMoreData = 234;
 
 class RegistryPort {
-public:
+  public:
     virtual ~RegistryPort() = default;
     // Each returns the Windows error code (0 = success).
     virtual std::int32_t CreateKey(RegKey root, const std::string& path, RegKey* out) = 0;

@@ -9,7 +9,7 @@
 namespace qm {
 
 class Windows {
-public:
+  public:
     virtual ~Windows() = default;
     // SendMessageA; the reply is returned but the programs never examine it.
     virtual std::intptr_t Send(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,

@@ -21,8 +21,8 @@ std::int32_t Win32Device::IoControl(DeviceHandle handle, std::uint32_t code, con
     // is never waited on.
     OVERLAPPED overlapped{};
     DWORD returned = 0;
-    BOOL ok = DeviceIoControl(reinterpret_cast<HANDLE>(handle), code, const_cast<void*>(in),
-                              inSize, out, outSize, &returned, &overlapped);
+    BOOL ok = DeviceIoControl(reinterpret_cast<HANDLE>(handle), code, const_cast<void*>(in), inSize,
+                              out, outSize, &returned, &overlapped);
     if (bytesReturned) *bytesReturned = returned;
     return ok ? 1 : 0;
 }

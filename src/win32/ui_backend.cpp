@@ -74,20 +74,48 @@ int HeldButtons(WPARAM keys) {
 HCURSOR CursorFor(int pointer) {
     LPCSTR id = nullptr;
     switch (pointer) {
-        case vbArrow: id = IDC_ARROW; break;
-        case vbCrosshair: id = IDC_CROSS; break;
-        case vbIbeam: id = IDC_IBEAM; break;
-        case 5: case 15: id = IDC_SIZEALL; break;
-        case 6: id = IDC_SIZENESW; break;
-        case 7: id = IDC_SIZENS; break;
-        case 8: id = IDC_SIZENWSE; break;
-        case 9: id = IDC_SIZEWE; break;
-        case 10: id = IDC_UPARROW; break;
-        case vbHourglass: id = IDC_WAIT; break;
-        case 12: id = IDC_NO; break;
-        case 13: id = IDC_APPSTARTING; break;
-        case 14: id = IDC_HELP; break;
-        default: return nullptr;
+        case vbArrow:
+            id = IDC_ARROW;
+            break;
+        case vbCrosshair:
+            id = IDC_CROSS;
+            break;
+        case vbIbeam:
+            id = IDC_IBEAM;
+            break;
+        case 5:
+        case 15:
+            id = IDC_SIZEALL;
+            break;
+        case 6:
+            id = IDC_SIZENESW;
+            break;
+        case 7:
+            id = IDC_SIZENS;
+            break;
+        case 8:
+            id = IDC_SIZENWSE;
+            break;
+        case 9:
+            id = IDC_SIZEWE;
+            break;
+        case 10:
+            id = IDC_UPARROW;
+            break;
+        case vbHourglass:
+            id = IDC_WAIT;
+            break;
+        case 12:
+            id = IDC_NO;
+            break;
+        case 13:
+            id = IDC_APPSTARTING;
+            break;
+        case 14:
+            id = IDC_HELP;
+            break;
+        default:
+            return nullptr;
     }
     return LoadCursorA(nullptr, id);
 }
@@ -95,13 +123,23 @@ HCURSOR CursorFor(int pointer) {
 DWORD FormStyle(const Form& form) {
     DWORD style = WS_CLIPCHILDREN;
     switch (form.BorderStyle()) {
-        case vbBSNone: style |= WS_POPUP; break;
-        case vbSizable: style |= WS_OVERLAPPEDWINDOW; break;
-        case 5: style |= WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME; break;
-        default: style |= WS_OVERLAPPED | WS_CAPTION; break;
+        case vbBSNone:
+            style |= WS_POPUP;
+            break;
+        case vbSizable:
+            style |= WS_OVERLAPPEDWINDOW;
+            break;
+        case 5:
+            style |= WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME;
+            break;
+        default:
+            style |= WS_OVERLAPPED | WS_CAPTION;
+            break;
     }
-    if (form.BorderStyle() != vbBSNone && form.ControlBox()) style |= WS_SYSMENU;
-    else if (form.BorderStyle() == vbSizable) style &= ~static_cast<DWORD>(WS_SYSMENU);
+    if (form.BorderStyle() != vbBSNone && form.ControlBox())
+        style |= WS_SYSMENU;
+    else if (form.BorderStyle() == vbSizable)
+        style &= ~static_cast<DWORD>(WS_SYSMENU);
     return style;
 }
 
@@ -225,7 +263,8 @@ void Win32Ui::Impl::RegisterClasses() {
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
     if (!wc.hIcon) wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
-    wc.hIconSm = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(1), IMAGE_ICON, 16, 16, 0));
+    wc.hIconSm =
+        static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(1), IMAGE_ICON, 16, 16, 0));
     wc.lpszClassName = kFormClass;
     RegisterClassExA(&wc);
 
@@ -320,11 +359,10 @@ HWND Win32Ui::Impl::CreatePeer(Widget& w) {
             break;
     }
 
-    HWND hwnd = CreateWindowExA(ex, cls, text.c_str(), style, r.x, r.y, r.width, height, parent,
-                                w.GetKind() == Kind::Form ? nullptr
-                                                          : reinterpret_cast<HMENU>(
-                                                                static_cast<INT_PTR>(id)),
-                                instance, nullptr);
+    HWND hwnd = CreateWindowExA(
+        ex, cls, text.c_str(), style, r.x, r.y, r.width, height, parent,
+        w.GetKind() == Kind::Form ? nullptr : reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+        instance, nullptr);
     if (!hwnd) return nullptr;
     SetPropA(hwnd, kWidgetProp, &w);
     ATOM atom = GlobalAddAtomA(w.Name().c_str());
@@ -393,10 +431,10 @@ void Win32Ui::Impl::PushValue(Widget& w) {
             break;
         case Kind::CheckBox: {
             int v = static_cast<CheckBox&>(w).Value();
-            SendMessageA(hwnd, BM_SETCHECK,
-                         v == vbChecked ? BST_CHECKED
-                                        : (v == vbGrayed ? BST_INDETERMINATE : BST_UNCHECKED),
-                         0);
+            SendMessageA(
+                hwnd, BM_SETCHECK,
+                v == vbChecked ? BST_CHECKED : (v == vbGrayed ? BST_INDETERMINATE : BST_UNCHECKED),
+                0);
             break;
         }
         case Kind::HScrollBar: {
@@ -441,8 +479,8 @@ void Win32Ui::Impl::PushButtons(Form& form) {
         if (w->GetKind() != Kind::CommandButton || !HwndOf(*w)) continue;
         auto* button = static_cast<CommandButton*>(w);
         if (button->Style() == vbButtonGraphical) continue;
-        SendMessageA(HwndOf(*w), BM_SETSTYLE,
-                     button->Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+        SendMessageA(HwndOf(*w), BM_SETSTYLE, button->Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
+                     TRUE);
     }
 }
 
@@ -462,9 +500,9 @@ void Win32Ui::Impl::Restyle(Widget& w) {
             SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(FormStyle(form) | visible));
             SetWindowLongA(hwnd, GWL_EXSTYLE, static_cast<LONG>(FormExStyle(form.BorderStyle())));
             Place(w);
-            SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
-                             SWP_FRAMECHANGED);
+            SetWindowPos(
+                hwnd, nullptr, 0, 0, 0, 0,
+                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
             break;
         }
         case Kind::PictureBox: {
@@ -472,9 +510,9 @@ void Win32Ui::Impl::Restyle(Widget& w) {
             ex = w.BorderStyle() == vbFixedSingle ? (ex | WS_EX_CLIENTEDGE)
                                                   : (ex & ~static_cast<LONG>(WS_EX_CLIENTEDGE));
             SetWindowLongA(hwnd, GWL_EXSTYLE, ex);
-            SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
-                             SWP_FRAMECHANGED);
+            SetWindowPos(
+                hwnd, nullptr, 0, 0, 0, 0,
+                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
             break;
         }
         case Kind::CommandButton: {
@@ -615,8 +653,7 @@ void Win32Ui::Impl::Mouse(Widget& container, HWND hwnd, UINT msg, WPARAM wParam,
     Guarded([&] {
         switch (msg) {
             case WM_MOUSEMOVE:
-                target->DeliverMouse(MouseAction::Move, HeldButtons(wParam), shift, x - ox,
-                                     y - oy);
+                target->DeliverMouse(MouseAction::Move, HeldButtons(wParam), shift, x - ox, y - oy);
                 break;
             case WM_LBUTTONDOWN:
                 pressed = target;
@@ -635,8 +672,8 @@ void Win32Ui::Impl::Mouse(Widget& container, HWND hwnd, UINT msg, WPARAM wParam,
                 if (GetCapture() == hwnd) ReleaseCapture();
                 target->DeliverMouse(MouseAction::Up, vbLeftButton, shift, x - ox, y - oy);
                 if (was == target && IsWindow(hwnd)) {
-                    PixelRect r = target == &container ? container.ClientPixelRect()
-                                                       : target->PixelBounds();
+                    PixelRect r =
+                        target == &container ? container.ClientPixelRect() : target->PixelBounds();
                     int w = r.width, h = r.height;
                     if (x - ox >= 0 && y - oy >= 0 && x - ox < w && y - oy < h)
                         target->DeliverClick();
@@ -710,8 +747,10 @@ bool Win32Ui::Impl::SetCursorFor(Widget& w) {
 LRESULT Win32Ui::Impl::DefaultId(Form& form) {
     Widget* focus = form.ActiveControl();
     Widget* target = nullptr;
-    if (focus && focus->GetKind() == Kind::CommandButton) target = focus;
-    else if (CommandButton* d = form.DefaultButton()) target = d;
+    if (focus && focus->GetKind() == Kind::CommandButton)
+        target = focus;
+    else if (CommandButton* d = form.DefaultButton())
+        target = d;
     if (!target || !Reachable(*target)) return 0;
     auto it = peers.find(target);
     if (it == peers.end()) return 0;
@@ -771,12 +810,24 @@ void Win32Ui::Impl::HScroll(HWND barWnd, int code) {
     auto toModel = [&](int native) { return reversed ? bar->Min() - native : bar->Min() + native; };
     Guarded([&] {
         switch (code) {
-            case SB_LINELEFT: bar->DeliverScroll(ScrollAction::LineLeft); break;
-            case SB_LINERIGHT: bar->DeliverScroll(ScrollAction::LineRight); break;
-            case SB_PAGELEFT: bar->DeliverScroll(ScrollAction::PageLeft); break;
-            case SB_PAGERIGHT: bar->DeliverScroll(ScrollAction::PageRight); break;
-            case SB_LEFT: bar->DeliverScroll(ScrollAction::Home); break;
-            case SB_RIGHT: bar->DeliverScroll(ScrollAction::End); break;
+            case SB_LINELEFT:
+                bar->DeliverScroll(ScrollAction::LineLeft);
+                break;
+            case SB_LINERIGHT:
+                bar->DeliverScroll(ScrollAction::LineRight);
+                break;
+            case SB_PAGELEFT:
+                bar->DeliverScroll(ScrollAction::PageLeft);
+                break;
+            case SB_PAGERIGHT:
+                bar->DeliverScroll(ScrollAction::PageRight);
+                break;
+            case SB_LEFT:
+                bar->DeliverScroll(ScrollAction::Home);
+                break;
+            case SB_RIGHT:
+                bar->DeliverScroll(ScrollAction::End);
+                break;
             case SB_THUMBTRACK:
                 bar->DeliverScroll(ScrollAction::Track, toModel(si.nTrackPos));
                 break;
@@ -802,8 +853,10 @@ void Win32Ui::Impl::DrawLabels(HDC dc, Widget& container) {
         if (c->BorderStyle() == vbFixedSingle) InflateRect(&r, -1, -1);
         UINT format = DT_WORDBREAK | DT_EXPANDTABS;
         if (!c->UseMnemonic()) format |= DT_NOPREFIX;
-        if (c->Alignment() == vbRightJustify) format |= DT_RIGHT;
-        else if (c->Alignment() == vbCenter) format |= DT_CENTER;
+        if (c->Alignment() == vbRightJustify)
+            format |= DT_RIGHT;
+        else if (c->Alignment() == vbCenter)
+            format |= DT_CENTER;
         HGDIOBJ oldFont = SelectObject(dc, fonts.Get(c->GetFont()));
         HRGN clip = CreateRectRgn(r.left, r.top, r.right, r.bottom);
         SelectClipRgn(dc, clip);
@@ -889,8 +942,9 @@ void Win32Ui::Impl::DrawGraphicalButton(const DRAWITEMSTRUCT& di, CommandButton&
     RECT t{r.left + 2 + shift, textTop + shift, r.right - 2 + shift, r.bottom - 3 + shift};
     HGDIOBJ oldFont = SelectObject(dc, fonts.Get(button.GetFont()));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, (di.itemState & ODS_DISABLED) ? GetSysColor(COLOR_GRAYTEXT)
-                                                   : ToColorRef(button.Resolve(button.ForeColor())));
+    SetTextColor(dc, (di.itemState & ODS_DISABLED)
+                         ? GetSysColor(COLOR_GRAYTEXT)
+                         : ToColorRef(button.Resolve(button.ForeColor())));
     UINT format = DT_CENTER | DT_WORDBREAK;
     if (!button.GetPicture()) {
         format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
@@ -944,7 +998,8 @@ LRESULT CALLBACK Win32Ui::Impl::ContainerProc(HWND hwnd, UINT msg, WPARAM wParam
             auto* di = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
             Widget* c = di ? WidgetOf(di->hwndItem) : nullptr;
             if (c && c->GetKind() == Kind::CommandButton) {
-                impl->Guarded([&] { impl->DrawGraphicalButton(*di, static_cast<CommandButton&>(*c)); });
+                impl->Guarded(
+                    [&] { impl->DrawGraphicalButton(*di, static_cast<CommandButton&>(*c)); });
                 return TRUE;
             }
             break;
@@ -983,8 +1038,10 @@ LRESULT CALLBACK Win32Ui::Impl::ContainerProc(HWND hwnd, UINT msg, WPARAM wParam
                     if (!IsWindow(hwnd)) return 0;
                     Widget* focus = form.ActiveControl();
                     HWND f = focus ? HwndOf(*focus) : nullptr;
-                    if (f && IsWindowVisible(f) && IsWindowEnabled(f)) ::SetFocus(f);
-                    else ::SetFocus(hwnd);
+                    if (f && IsWindowVisible(f) && IsWindowEnabled(f))
+                        ::SetFocus(f);
+                    else
+                        ::SetFocus(hwnd);
                 }
                 return 0;
             case WM_MOVE:
@@ -1051,14 +1108,20 @@ LRESULT CALLBACK Win32Ui::Impl::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, 
     WNDPROC original = nullptr;
     if (w) {
         switch (w->GetKind()) {
-            case Kind::ComboBox: original = comboProc; break;
-            case Kind::HScrollBar: original = scrollProc; break;
-            default: original = buttonProc; break;
+            case Kind::ComboBox:
+                original = comboProc;
+                break;
+            case Kind::HScrollBar:
+                original = scrollProc;
+                break;
+            default:
+                original = buttonProc;
+                break;
         }
     } else {
         char cls[32] = {};
         GetClassNameA(hwnd, cls, sizeof(cls));
-        original = lstrcmpiA(cls, "COMBOBOX") == 0   ? comboProc
+        original = lstrcmpiA(cls, "COMBOBOX") == 0    ? comboProc
                    : lstrcmpiA(cls, "SCROLLBAR") == 0 ? scrollProc
                                                       : buttonProc;
     }
@@ -1151,8 +1214,10 @@ void Win32Ui::Update(Widget& widget, Prop what) {
         case Prop::Caption:
             if (widget.GetKind() != Kind::ComboBox && widget.GetKind() != Kind::HScrollBar)
                 SetWindowTextA(hwnd, widget.Caption().c_str());
-            if (widget.IsWindowless()) impl.InvalidateContainer(widget);
-            else if (widget.GetKind() == Kind::Frame) InvalidateRect(hwnd, nullptr, FALSE);
+            if (widget.IsWindowless())
+                impl.InvalidateContainer(widget);
+            else if (widget.GetKind() == Kind::Frame)
+                InvalidateRect(hwnd, nullptr, FALSE);
             break;
         case Prop::Geometry:
             impl.Place(widget);
@@ -1171,19 +1236,25 @@ void Win32Ui::Update(Widget& widget, Prop what) {
             break;
         case Prop::Enabled:
             EnableWindow(hwnd, widget.Enabled() ? TRUE : FALSE);
-            if (widget.IsWindowless()) impl.InvalidateContainer(widget);
-            else InvalidateRect(hwnd, nullptr, FALSE);
+            if (widget.IsWindowless())
+                impl.InvalidateContainer(widget);
+            else
+                InvalidateRect(hwnd, nullptr, FALSE);
             break;
         case Prop::Colors:
         case Prop::Picture:
         case Prop::Surface:
-            if (widget.IsWindowless()) impl.InvalidateContainer(widget);
-            else InvalidateRect(hwnd, nullptr, what != Prop::Surface);
+            if (widget.IsWindowless())
+                impl.InvalidateContainer(widget);
+            else
+                InvalidateRect(hwnd, nullptr, what != Prop::Surface);
             break;
         case Prop::Font:
             impl.PushFont(widget);
-            if (widget.IsWindowless()) impl.InvalidateContainer(widget);
-            else InvalidateRect(hwnd, nullptr, TRUE);
+            if (widget.IsWindowless())
+                impl.InvalidateContainer(widget);
+            else
+                InvalidateRect(hwnd, nullptr, TRUE);
             break;
         case Prop::Appearance:
             impl.Restyle(widget);
@@ -1201,8 +1272,10 @@ void Win32Ui::Update(Widget& widget, Prop what) {
             break;
         case Prop::WindowState: {
             auto& form = static_cast<Form&>(widget);
-            if (form.WindowState() == vbMinimized) ShowWindow(hwnd, SW_MINIMIZE);
-            else if (IsIconic(hwnd)) ShowWindow(hwnd, SW_RESTORE);
+            if (form.WindowState() == vbMinimized)
+                ShowWindow(hwnd, SW_MINIMIZE);
+            else if (IsIconic(hwnd))
+                ShowWindow(hwnd, SW_RESTORE);
             break;
         }
         case Prop::KeyPreview:
@@ -1290,10 +1363,14 @@ int Win32Ui::MessageBox(const std::string& text, int flags, const std::string& t
     if (answer == 0) {
         // The box could not be shown: the answer that changes nothing.
         switch (flags & 7) {
-            case vbOKOnly: return vbOK;
-            case vbYesNo: return vbNo;
-            case vbAbortRetryIgnore: return vbAbort;
-            default: return vbCancel;
+            case vbOKOnly:
+                return vbOK;
+            case vbYesNo:
+                return vbNo;
+            case vbAbortRetryIgnore:
+                return vbAbort;
+            default:
+                return vbCancel;
         }
     }
     return answer;
@@ -1317,9 +1394,15 @@ Insets Win32Ui::FormFrame(int borderStyle, bool hasCaption) const {
     if (borderStyle == vbBSNone) return {};
     DWORD style = 0;
     switch (borderStyle) {
-        case vbSizable: style = WS_OVERLAPPEDWINDOW; break;
-        case 5: style = WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME; break;
-        default: style = WS_OVERLAPPED | WS_CAPTION; break;
+        case vbSizable:
+            style = WS_OVERLAPPEDWINDOW;
+            break;
+        case 5:
+            style = WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME;
+            break;
+        default:
+            style = WS_OVERLAPPED | WS_CAPTION;
+            break;
     }
     if (!hasCaption) style &= ~static_cast<DWORD>(WS_DLGFRAME);
     RECT r{0, 0, 0, 0};

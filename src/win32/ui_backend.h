@@ -54,8 +54,8 @@ class Win32Ui final : public ui::Backend {
     ui::TextExtent MeasureText(const ui::Font& font, const std::string& text,
                                int wrapWidth) override;
     ui::Color SystemColor(int index) const override;
-    void DrawText(ui::Surface& surface, int x, int y, const std::string& text,
-                  const ui::Font& font, ui::Color color) override;
+    void DrawText(ui::Surface& surface, int x, int y, const std::string& text, const ui::Font& font,
+                  ui::Color color) override;
 
     struct Impl;
 

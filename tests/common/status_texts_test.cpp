@@ -140,8 +140,7 @@ TEST_F(StatusTexts, SerialPortLine) {
               "COM2, Port=02F8, IRQ=3, (115200,N,8,1)");
     EXPECT_EQ(SerialPortLineText(tables, 9, 0xFFFF, 255, 1),
               "COM9, Port=FFFF, IRQ=255, (1200,N,8,1)");
-    EXPECT_EQ(SerialPortLineText(tables, 1, 1016, 4, 0),
-              "COM1, Port=03F8, IRQ=4, (,N,8,1)");
+    EXPECT_EQ(SerialPortLineText(tables, 1, 1016, 4, 0), "COM1, Port=03F8, IRQ=4, (,N,8,1)");
     EXPECT_EQ(SerialPortLineText(tables, 1, 1016, 4, 12),
               "COM1, Port=03F8, IRQ=4, (Invalid#12,N,8,1)");
 }

@@ -25,14 +25,12 @@ struct ComposedNames {
 };
 
 const ComposedNames kBuilds[] = {
-    {&kSerialVariant, "QMWS3COM", "\\\\.\\QMWS3COM", "QMWS3COM.sys", "QMWS3COM.INF",
-     "QMWS3Ccp.exe", "QMWS3Cao.exe", "QMWS3Crb.exe", "QMWS3Cvr.exe", "QMWS3Cdi.exe",
-     "QMWS3Cde.exe", "QM-COM", "7.0.COM", "TouchScreen V.7.0.COM",
-     "TouchScreen - PS/2 Mouse Driver V.7.0.COM", "*ZKX0001"},
-    {&kPs2Variant, "QMWS3PS2", "\\\\.\\QMWS3PS2", "QMWS3PS2.sys", "QMWS3PS2.INF",
-     "QMWS3Pcp.exe", "QMWS3Pao.exe", "QMWS3Prb.exe", "QMWS3Pvr.exe", "QMWS3Pdi.exe",
-     "QMWS3Pde.exe", "QM-PS2", "7.0.PS2", "TouchScreen V.7.0.PS2",
-     "TouchScreen - PS/2 Mouse Driver V.7.0.PS2", "*PNP0F03"},
+    {&kSerialVariant, "QMWS3COM", "\\\\.\\QMWS3COM", "QMWS3COM.sys", "QMWS3COM.INF", "QMWS3Ccp.exe",
+     "QMWS3Cao.exe", "QMWS3Crb.exe", "QMWS3Cvr.exe", "QMWS3Cdi.exe", "QMWS3Cde.exe", "QM-COM",
+     "7.0.COM", "TouchScreen V.7.0.COM", "TouchScreen - PS/2 Mouse Driver V.7.0.COM", "*ZKX0001"},
+    {&kPs2Variant, "QMWS3PS2", "\\\\.\\QMWS3PS2", "QMWS3PS2.sys", "QMWS3PS2.INF", "QMWS3Pcp.exe",
+     "QMWS3Pao.exe", "QMWS3Prb.exe", "QMWS3Pvr.exe", "QMWS3Pdi.exe", "QMWS3Pde.exe", "QM-PS2",
+     "7.0.PS2", "TouchScreen V.7.0.PS2", "TouchScreen - PS/2 Mouse Driver V.7.0.PS2", "*PNP0F03"},
 };
 
 TEST(ComposedNames, EveryNameOfBothBuilds) {

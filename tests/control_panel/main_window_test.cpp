@@ -105,7 +105,7 @@ TEST(MainWindowStart, FailurePathsShowTheirBoxAndEnd) {
         std::function<void(Panel&)> arrange;
         std::string text;     // empty: no box
         bool titleIsCaption;  // else the application title (the same text here)
-        bool driverOpened;     // an open was attempted
+        bool driverOpened;    // an open was attempted
     };
     for (const Variant* v : kBuilds) {
         const std::string driverFile = DriverFileName(*v);
@@ -116,7 +116,8 @@ TEST(MainWindowStart, FailurePathsShowTheirBoxAndEnd) {
              true, false},
             {"vendor data missing",
              [](Panel& p) {
-                 p.world.registry.RemoveValue(kHkeyLocalMachine, p.world.ProductKey(), "SystemPath");
+                 p.world.registry.RemoveValue(kHkeyLocalMachine, p.world.ProductKey(),
+                                              "SystemPath");
              },
              "Fail to load data from Register File!", true, false},
             {"driver missing", [](Panel& p) { p.world.driver.SetPresent(false); },
@@ -232,18 +233,18 @@ TEST(MainWindowLayout, SerialBuildHidesTheMouseSpeedRowAndMovesRowsUp) {
     const double designHeight = p.frm().Height();
     ASSERT_EQ(p.Start(), kExitNormal);
     MainForm& f = p.frm();
-    for (ui::Widget* w : {static_cast<ui::Widget*>(&f.cmdMouseSpeed),
-                          static_cast<ui::Widget*>(&f.shpMouseSpeed),
-                          static_cast<ui::Widget*>(&f.lblMouseSpeed)}) {
+    for (ui::Widget* w :
+         {static_cast<ui::Widget*>(&f.cmdMouseSpeed), static_cast<ui::Widget*>(&f.shpMouseSpeed),
+          static_cast<ui::Widget*>(&f.lblMouseSpeed)}) {
         EXPECT_FALSE(w->Visible()) << w->Name();
         EXPECT_FALSE(w->Enabled()) << w->Name();
     }
     EXPECT_EQ(f.cmdSleepTime.Top(), 3300);
     EXPECT_EQ(f.shpSleepTime.Top(), 3300);
     EXPECT_EQ(f.lblSleepTime.Top(), 3420);
-    for (ui::Widget* w : {static_cast<ui::Widget*>(&f.cmdCalibration),
-                          static_cast<ui::Widget*>(&f.shpCalibration),
-                          static_cast<ui::Widget*>(&f.cmdSupport), static_cast<ui::Widget*>(&f.cmdExit)})
+    for (ui::Widget* w :
+         {static_cast<ui::Widget*>(&f.cmdCalibration), static_cast<ui::Widget*>(&f.shpCalibration),
+          static_cast<ui::Widget*>(&f.cmdSupport), static_cast<ui::Widget*>(&f.cmdExit)})
         EXPECT_EQ(w->Top(), 3900) << w->Name();
     EXPECT_EQ(f.cboCalibration.Top(), 3960);
     EXPECT_EQ(f.Height(), designHeight - 600);
@@ -257,10 +258,9 @@ TEST(MainWindowLayout, Ps2BuildShowsDetectionInPlaceOfTheSerialPortButton) {
     const double designHeight = p.frm().Height();
     ASSERT_EQ(p.Start(), kExitNormal);
     MainForm& f = p.frm();
-    for (ui::Widget* w : {static_cast<ui::Widget*>(&f.cmdSerialPort),
-                          static_cast<ui::Widget*>(&f.cmdSleepTime),
-                          static_cast<ui::Widget*>(&f.shpSleepTime),
-                          static_cast<ui::Widget*>(&f.lblSleepTime)}) {
+    for (ui::Widget* w :
+         {static_cast<ui::Widget*>(&f.cmdSerialPort), static_cast<ui::Widget*>(&f.cmdSleepTime),
+          static_cast<ui::Widget*>(&f.shpSleepTime), static_cast<ui::Widget*>(&f.lblSleepTime)}) {
         EXPECT_FALSE(w->Visible()) << w->Name();
         EXPECT_FALSE(w->Enabled()) << w->Name();
     }
@@ -285,16 +285,18 @@ TEST(MainWindowCalibrationList, StoredModeSelectsAndIsWrittenBack) {
         int selected;
     };
     const Case cases[] = {
-        {std::nullopt, false, 0}, {0u, false, 0}, {1u, false, 1},
+        {std::nullopt, false, 0}, {0u, false, 0},          {1u, false, 1},
         {5u, false, 0},           {0xFFFFFFFFu, false, 0}, {1u, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
         Panel p(kSerialVariant);
         if (c.stored && c.storedAsText)
-            p.world.registry.PutString(kHkeyLocalMachine, p.world.ProductKey(), "CalibrationMode", "1");
+            p.world.registry.PutString(kHkeyLocalMachine, p.world.ProductKey(), "CalibrationMode",
+                                       "1");
         else if (c.stored)
-            p.world.registry.PutDword(kHkeyLocalMachine, p.world.ProductKey(), "CalibrationMode", *c.stored);
+            p.world.registry.PutDword(kHkeyLocalMachine, p.world.ProductKey(), "CalibrationMode",
+                                      *c.stored);
         ASSERT_EQ(p.Start(), kExitNormal);
         ui::ComboBox& cbo = p.frm().cboCalibration;
         ASSERT_EQ(cbo.ListCount(), 2);
@@ -312,9 +314,8 @@ TEST(MainWindowCalibrationList, PickingAModeStoresIt) {
     ASSERT_TRUE(p.world.ui.Pick(p.frm().cboCalibration, 1));
     EXPECT_EQ(p.StoredMode(), 1u);
     // The serial build's key is a different one and stays untouched.
-    EXPECT_FALSE(p.world.registry.ReadDword(kHkeyLocalMachine,
-                                            "SOFTWARE\\Vestamorel\\TouchScreen\\QM-COM",
-                                            "CalibrationMode"));
+    EXPECT_FALSE(p.world.registry.ReadDword(
+        kHkeyLocalMachine, "SOFTWARE\\Vestamorel\\TouchScreen\\QM-COM", "CalibrationMode"));
 }
 
 TEST(MainWindowSupportButton, VendorFilesDecideItsLook) {
@@ -331,7 +332,8 @@ TEST(MainWindowSupportButton, VendorFilesDecideItsLook) {
         {false, false, "&About", true, "frmAbout"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("cut ") + (c.cut ? "yes" : "no") + ", bmp " + (c.bmp ? "yes" : "no"));
+        SCOPED_TRACE(std::string("cut ") + (c.cut ? "yes" : "no") + ", bmp " +
+                     (c.bmp ? "yes" : "no"));
         Panel p(kSerialVariant);
         StubForm support(p.app, "frmSupport"), about(p.app, "frmAbout");
         p.cp.AddForm(support);
@@ -366,7 +368,8 @@ TEST(MainWindowGestures, CtrlJOpensMouseSpeedOnlyInTheSerialBuild) {
 }
 
 TEST(MainWindowGestures, MiddleButtonWithExactlyShiftCtrlOnExitOpensTheDrawingTest) {
-    const int shifts[] = {0, ui::vbShiftMask, ui::vbCtrlMask, ui::vbShiftMask | ui::vbCtrlMask | ui::vbAltMask};
+    const int shifts[] = {0, ui::vbShiftMask, ui::vbCtrlMask,
+                          ui::vbShiftMask | ui::vbCtrlMask | ui::vbAltMask};
     for (int shift : shifts) {
         Panel p(kSerialVariant);
         StubForm test(p.app, "frmTest");
@@ -433,21 +436,29 @@ TEST(MainWindowGestures, EachOpensItsWindowUnderTheHourglassAndHidesTheMainWindo
     };
     const int shiftCtrl = ui::vbShiftMask | ui::vbCtrlMask;
     const Case cases[] = {
-        {&kSerialVariant, "frmSerialPort", false, [](Panel& p) { p.world.ui.Click(p.frm().cmdSerialPort); }},
+        {&kSerialVariant, "frmSerialPort", false,
+         [](Panel& p) { p.world.ui.Click(p.frm().cmdSerialPort); }},
         {&kSerialVariant, "frmVirtualButton", false,
          [](Panel& p) { p.world.ui.Click(p.frm().cmdVirtualButton); }},
-        {&kPs2Variant, "frmFeedbackSound", false, [](Panel& p) { p.world.ui.Click(p.frm().cmdFeedbackSound); }},
-        {&kPs2Variant, "frmMouseSpeed", false, [](Panel& p) { p.world.ui.Click(p.frm().cmdMouseSpeed); }},
+        {&kPs2Variant, "frmFeedbackSound", false,
+         [](Panel& p) { p.world.ui.Click(p.frm().cmdFeedbackSound); }},
+        {&kPs2Variant, "frmMouseSpeed", false,
+         [](Panel& p) { p.world.ui.Click(p.frm().cmdMouseSpeed); }},
         {&kSerialVariant, "frmMouseSpeed", false,
          [](Panel& p) { p.world.ui.PressKey(p.frm(), ui::vbKeyJ, ui::vbCtrlMask); }},
-        {&kSerialVariant, "frmSleepTime", false, [](Panel& p) { p.world.ui.Click(p.frm().cmdSleepTime); }},
-        {&kSerialVariant, "frmSensitivity", false, [](Panel& p) { p.frm().cmdSensivitity.SetValue(true); }},
-        {&kSerialVariant, "frmCalibration", true, [](Panel& p) { p.world.ui.Click(p.frm().cmdCalibration); }},
+        {&kSerialVariant, "frmSleepTime", false,
+         [](Panel& p) { p.world.ui.Click(p.frm().cmdSleepTime); }},
+        {&kSerialVariant, "frmSensitivity", false,
+         [](Panel& p) { p.frm().cmdSensivitity.SetValue(true); }},
+        {&kSerialVariant, "frmCalibration", true,
+         [](Panel& p) { p.world.ui.Click(p.frm().cmdCalibration); }},
         {&kSerialVariant, "frmTest", true, [](Panel& p) { p.frm().cmdTest.SetValue(true); }},
         {&kSerialVariant, "frmTest", false,
          [=](Panel& p) { p.world.ui.MouseDown(p.frm().cmdExit, ui::vbMiddleButton, shiftCtrl); }},
         {&kSerialVariant, "frmMcuInfo", false,
-         [=](Panel& p) { p.world.ui.MouseDown(p.frm().cmdSerialPort, ui::vbMiddleButton, shiftCtrl); }},
+         [=](Panel& p) {
+             p.world.ui.MouseDown(p.frm().cmdSerialPort, ui::vbMiddleButton, shiftCtrl);
+         }},
         {&kSerialVariant, "frmAbout", true, [](Panel& p) { p.world.ui.DblClick(p.frm().imgIcon); }},
         {&kSerialVariant, "frmAbout", true, [](Panel& p) { p.world.ui.Click(p.frm().cmdSupport); }},
     };

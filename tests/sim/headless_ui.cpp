@@ -1,9 +1,10 @@
 #include "sim/headless_ui.h"
-#include "ui/input.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+
+#include "ui/input.h"
 
 namespace qm::sim {
 

@@ -39,10 +39,11 @@ std::string FixturePath() {
 // Every program the runner starts finds the classic fonts its layout was made for, whichever
 // tests run and in what order.
 class WineFontsEnvironment : public testing::Environment {
-public:
+  public:
     void SetUp() override { InstallWineFonts(); }
 };
-testing::Environment* const kWineFonts = testing::AddGlobalTestEnvironment(new WineFontsEnvironment);
+testing::Environment* const kWineFonts =
+    testing::AddGlobalTestEnvironment(new WineFontsEnvironment);
 
 // Width in pixels of a label's text in the toolkit's default font ("MS Sans Serif", 8.25
 // points), "&" taken as an access-key marker as the label shows it.
@@ -75,9 +76,10 @@ int Twips(int pixels) { return pixels * 1440 / Dpi(); }
 
 // Puts a product value back when the scope ends, whatever the test did to it.
 class ValueRestorer {
-public:
+  public:
     ValueRestorer(Build build, std::string name)
-        : key_(ProductKeyPath(build)), name_(std::move(name)),
+        : key_(ProductKeyPath(build)),
+          name_(std::move(name)),
           saved_(ReadString(HKEY_LOCAL_MACHINE, key_, name_)) {}
     ~ValueRestorer() {
         if (saved_)
@@ -89,18 +91,19 @@ public:
     ValueRestorer& operator=(const ValueRestorer&) = delete;
     bool HadValue() const { return saved_.has_value(); }
 
-private:
+  private:
     std::string key_, name_;
     std::optional<std::string> saved_;
 };
 
 class ControlPanelTest : public testing::TestWithParam<Build> {
-protected:
+  protected:
     void SetUp() override {
-        ASSERT_TRUE(FileExists(Program())) << Program() << " is not installed: build the windows preset";
+        ASSERT_TRUE(FileExists(Program()))
+            << Program() << " is not installed: build the windows preset";
         driver.emplace(GetParam());
-        ASSERT_TRUE(driver->IsOpen()) << "cannot open the stand-in driver (error " << driver->LastError()
-                                      << ")";
+        ASSERT_TRUE(driver->IsOpen())
+            << "cannot open the stand-in driver (error " << driver->LastError() << ")";
         ASSERT_TRUE(driver->Reset());
         DeleteValue(HKEY_LOCAL_MACHINE, ProductKeyPath(GetParam()), "CalibrationMode");
     }
@@ -138,7 +141,8 @@ protected:
     }
 
     std::string ShotName(const std::string& what) const {
-        std::string name = GetParam() == Build::Serial ? "control_panel_com_" : "control_panel_ps2_";
+        std::string name =
+            GetParam() == Build::Serial ? "control_panel_com_" : "control_panel_ps2_";
         for (char c : what) name += c == ' ' ? '_' : c;
         return name;
     }
@@ -149,12 +153,13 @@ protected:
         if (!main) {
             MessageBoxInfo box = WaitForMessageBox(app.get(), 100);
             ADD_FAILURE() << "no main window"
-                          << (box ? " but a box: \"" + box.title + "\" / \"" + box.text + "\"" : "");
+                          << (box ? " but a box: \"" + box.title + "\" / \"" + box.text + "\""
+                                  : "");
         }
         return main;
     }
 
-public:
+  public:
     // The runner's own handle; empty while a case has the driver stopped.
     std::optional<BenchDriver> driver;
 };
@@ -240,7 +245,8 @@ TEST_P(ControlPanelTest, SecondCopyBringsTheRunningWindowForwardAndEnds) {
         << "in front: \"" << Text(GetForegroundWindow()) << "\"";
     EXPECT_TRUE(IsRunning(first.get()));
     EXPECT_TRUE(IsVisible(main));
-    EXPECT_EQ(FindTopWindows(Caption(GetParam())), std::vector<HWND>{main}) << "one main window only";
+    EXPECT_EQ(FindTopWindows(Caption(GetParam())), std::vector<HWND>{main})
+        << "one main window only";
 }
 
 TEST_P(ControlPanelTest, SecondCopyThatCannotFindTheRunningWindowSaysSo) {
@@ -253,9 +259,10 @@ TEST_P(ControlPanelTest, SecondCopyThatCannotFindTheRunningWindowSaysSo) {
 
     ScopedProcess second(Start(Program()));
     ASSERT_TRUE(second.get());
-    ExpectErrorBoxAndEnd(second,
-                         "Application is running!\r\rPlease find and select the running window from Taskbar.",
-                         Caption(GetParam()), ShotName("already running"));
+    ExpectErrorBoxAndEnd(
+        second,
+        "Application is running!\r\rPlease find and select the running window from Taskbar.",
+        Caption(GetParam()), ShotName("already running"));
     EXPECT_TRUE(IsRunning(first.get()));
 }
 
@@ -295,9 +302,11 @@ TEST_P(ControlPanelTest, MainWindowShowsTheDriverBlockInTheBuildsLayout) {
     ASSERT_TRUE(Settle(main));
     EXPECT_EQ(Text(main), Caption(build));
 
-    const std::string mouseSpeed = serial ? "HS=50%, VS=100%, Acceleration=Medium" : "Enable Bypass Mode";
+    const std::string mouseSpeed =
+        serial ? "HS=50%, VS=100%, Acceleration=Medium" : "Enable Bypass Mode";
     const std::vector<ControlCase> common = {
-        {"lblSystem", true, -1, -1, "TouchScreen Control Panel Version 7.0." + std::string(serial ? "COM" : "PS2")},
+        {"lblSystem", true, -1, -1,
+         "TouchScreen Control Panel Version 7.0." + std::string(serial ? "COM" : "PS2")},
         {"cmdVirtualButton", true, 480, 2100, "&Virtual Button"},
         {"lblVirtualButton", true, 2400, 2220, "Drag Drop Mode, RBF Enable ( Automatic Mode )"},
         {"cmdFeedbackSound", true, 480, 2700, "&Feedback Sound"},
@@ -377,7 +386,8 @@ TEST_P(ControlPanelTest, MainWindowShowsTheDriverBlockInTheBuildsLayout) {
     const RECT frame = Placement(main);
     EXPECT_NEAR(frame.right, Px(6705), 1) << "width";
     EXPECT_NEAR(frame.bottom, Px(5850 - 600), 1) << "height";
-    const int screenW = Twips(GetSystemMetrics(SM_CXSCREEN)), screenH = Twips(GetSystemMetrics(SM_CYSCREEN));
+    const int screenW = Twips(GetSystemMetrics(SM_CXSCREEN)),
+              screenH = Twips(GetSystemMetrics(SM_CYSCREEN));
     EXPECT_NEAR(frame.left, Px(screenW / 2 - 6705 / 2), 1) << "left";
     EXPECT_NEAR(frame.top, Px(static_cast<int>(screenH * 0.85 + 0.5) / 2 - 5250 / 2), 1) << "top";
 

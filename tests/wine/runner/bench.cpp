@@ -153,7 +153,8 @@ bool WaitUntilGone(HWND window, DWORD timeoutMs) {
 
 std::string ControlName(HWND control) {
     // The atom is global, so its name can be read from any process of the session.
-    const auto atom = static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropA(control, "QMControlName")));
+    const auto atom =
+        static_cast<ATOM>(reinterpret_cast<UINT_PTR>(GetPropA(control, "QMControlName")));
     if (!atom) return "";
     char name[256] = {};
     const UINT n = GlobalGetAtomNameA(atom, name, sizeof(name));
@@ -279,12 +280,18 @@ bool Settle(HWND window, DWORD timeoutMs) {
 
 const char* IconName(BoxIcon icon) {
     switch (icon) {
-    case BoxIcon::None: return "none";
-    case BoxIcon::Stop: return "stop";
-    case BoxIcon::Question: return "question";
-    case BoxIcon::Exclamation: return "exclamation";
-    case BoxIcon::Information: return "information";
-    case BoxIcon::Unknown: return "unknown";
+        case BoxIcon::None:
+            return "none";
+        case BoxIcon::Stop:
+            return "stop";
+        case BoxIcon::Question:
+            return "question";
+        case BoxIcon::Exclamation:
+            return "exclamation";
+        case BoxIcon::Information:
+            return "information";
+        case BoxIcon::Unknown:
+            return "unknown";
     }
     return "?";
 }
@@ -455,14 +462,15 @@ bool Answer(const MessageBoxInfo& box, int buttonId) {
 namespace {
 
 std::optional<std::pair<DWORD, std::vector<BYTE>>> ReadRaw(HKEY root, const std::string& key,
-                                                            const std::string& name) {
+                                                           const std::string& name) {
     HKEY k = nullptr;
     if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return std::nullopt;
     DWORD type = 0, size = 0;
     std::optional<std::pair<DWORD, std::vector<BYTE>>> out;
     if (RegQueryValueExA(k, name.c_str(), nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
         std::vector<BYTE> data(size + 1, 0);
-        if (RegQueryValueExA(k, name.c_str(), nullptr, &type, data.data(), &size) == ERROR_SUCCESS) {
+        if (RegQueryValueExA(k, name.c_str(), nullptr, &type, data.data(), &size) ==
+            ERROR_SUCCESS) {
             data.resize(size);
             out.emplace(type, std::move(data));
         }
@@ -563,9 +571,9 @@ bool BenchDriver::Request(std::uint32_t code, Bytes& buffer) {
     DWORD returned = 0;
     OVERLAPPED overlapped{};
     SetLastError(0);
-    const BOOL ok = DeviceIoControl(handle_, code, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                    buffer.data(), static_cast<DWORD>(buffer.size()), &returned,
-                                    &overlapped);
+    const BOOL ok =
+        DeviceIoControl(handle_, code, buffer.data(), static_cast<DWORD>(buffer.size()),
+                        buffer.data(), static_cast<DWORD>(buffer.size()), &returned, &overlapped);
     lastError_ = ok ? 0 : GetLastError();
     return ok != FALSE;
 }
@@ -574,10 +582,9 @@ bool BenchDriver::Request(std::uint32_t code, const Bytes& input, Bytes& output,
     DWORD n = 0;
     Bytes in = input;
     SetLastError(0);
-    const BOOL ok = DeviceIoControl(handle_, code, in.empty() ? nullptr : in.data(),
-                                    static_cast<DWORD>(in.size()),
-                                    output.empty() ? nullptr : output.data(),
-                                    static_cast<DWORD>(output.size()), &n, nullptr);
+    const BOOL ok = DeviceIoControl(
+        handle_, code, in.empty() ? nullptr : in.data(), static_cast<DWORD>(in.size()),
+        output.empty() ? nullptr : output.data(), static_cast<DWORD>(output.size()), &n, nullptr);
     lastError_ = ok ? 0 : GetLastError();
     if (returned) *returned = n;
     return ok != FALSE;

@@ -33,8 +33,8 @@ bool WaitUntil(F done, DWORD timeoutMs, DWORD stepMs = 50) {
 
 enum class Build { Serial, Ps2 };
 
-std::string DriverName(Build build);    // "QMWS3COM" / "QMWS3PS2"
-std::string ProductTag(Build build);    // "QM-COM" / "QM-PS2"
+std::string DriverName(Build build);      // "QMWS3COM" / "QMWS3PS2"
+std::string ProductTag(Build build);      // "QM-COM" / "QM-PS2"
 std::string ProductKeyPath(Build build);  // "SOFTWARE\Vestamorel\TouchScreen\QM-COM"
 // The install folder the product key names (InstallPath), read from the registry.
 std::string InstallDir(Build build);
@@ -61,7 +61,7 @@ void Kill(Process& process);
 
 // Kills a process at the end of a scope, so a failing test leaves no program behind.
 class ScopedProcess {
-public:
+  public:
     explicit ScopedProcess(Process p) : process_(p) {}
     ~ScopedProcess() { Kill(process_); }
     ScopedProcess(const ScopedProcess&) = delete;
@@ -69,7 +69,7 @@ public:
     Process& get() { return process_; }
     const Process* operator->() const { return &process_; }
 
-private:
+  private:
     Process process_;
 };
 
@@ -95,10 +95,10 @@ HWND FindControl(HWND top, const std::string& name);
 // Every named descendant of `top`, in creation order.
 std::vector<std::pair<std::string, HWND>> NamedControls(HWND top);
 
-std::string Text(HWND window);        // WM_GETTEXT (with a timeout)
+std::string Text(HWND window);  // WM_GETTEXT (with a timeout)
 std::string ClassName(HWND window);
 bool IsEnabled(HWND window);
-bool IsVisible(HWND window);          // the window and all its parents are visible
+bool IsVisible(HWND window);  // the window and all its parents are visible
 // Position and size in pixels, relative to the parent's client area (the top-level window:
 // screen coordinates of the whole window).
 RECT Placement(HWND window);
@@ -111,8 +111,7 @@ void Click(HWND button);
 // Mouse button pressed and released at (x, y) of the control's client area, with the
 // modifier keys in `keys` (MK_SHIFT, MK_CONTROL) reported in the messages.
 enum class MouseButton { Left, Middle, Right };
-void ClickAt(HWND control, int x, int y, MouseButton button = MouseButton::Left,
-             WPARAM keys = 0);
+void ClickAt(HWND control, int x, int y, MouseButton button = MouseButton::Left, WPARAM keys = 0);
 // Keys posted to a window as WM_KEYDOWN/WM_CHAR/WM_KEYUP (modifiers are not pressed).
 void PostKey(HWND window, WORD virtualKey);
 void PostChars(HWND window, const std::string& text);
@@ -172,9 +171,8 @@ constexpr int BasePort = 0, Irq = 2, ComPort = 3, PortTable = 4, VirtualButton =
               MouseBypass = 47, MouseHSpeed = 48, MouseVSpeed = 49, MouseAcceleration = 50,
               PowerDownTime = 51, BaudRateIndex = 52, RightButtonFunction = 53,
               RightButtonAutoMode = 54, RightButtonAutoSTime = 55, RightButtonAutoETime = 56,
-              RightButtonAutoBeep = 57, CalibrationData = 58, PanelDirection = 70,
-              Reserved71 = 71, ScreenWidth = 72, ScreenHeight = 74, McuMode = 76,
-              McuVersion = 77, McuCode = 78;
+              RightButtonAutoBeep = 57, CalibrationData = 58, PanelDirection = 70, Reserved71 = 71,
+              ScreenWidth = 72, ScreenHeight = 74, McuMode = 76, McuVersion = 77, McuCode = 78;
 }
 std::uint16_t U16(const Block& b, int offset);
 void SetU16(Block& b, int offset, std::uint16_t value);
@@ -204,7 +202,7 @@ struct DriverLog {
 // The runner's own handle to the stand-in driver (opened for reading, shared, as the
 // programs open it). Requests return false when DeviceIoControl fails; LastError() tells why.
 class BenchDriver {
-public:
+  public:
     explicit BenchDriver(Build build);
     explicit BenchDriver(const std::string& deviceName);
     ~BenchDriver();
@@ -229,7 +227,7 @@ public:
     bool Reset();
     std::optional<QmBenchState> PeekState();
 
-private:
+  private:
     HANDLE handle_ = INVALID_HANDLE_VALUE;
     DWORD lastError_ = 0;
 };
