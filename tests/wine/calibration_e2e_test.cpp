@@ -158,7 +158,7 @@ class RequestRecorder {
             const bool last = InterlockedCompareExchange(&r->stop_, 0, 0) != 0;
             r->ReadOnce();
             if (last) return 0;
-            Sleep(5);
+            Sleep(1);
         }
     }
 
@@ -303,6 +303,35 @@ class CalibrationScreenTest : public testing::TestWithParam<Build> {
         EXPECT_EQ(WaitForExit(app.get(), kExitMs), std::optional<DWORD>(0));
     }
 
+    // What a recorder saw of one run.
+    struct Recording {
+        std::vector<LoggedRequest> requests, commands;
+        std::uint32_t missed = 0;
+        void Take(RequestRecorder& recorder) {
+            recorder.Stop();
+            requests = recorder.Requests();
+            commands = recorder.Commands();
+            missed = recorder.Missed();
+        }
+    };
+
+    // Runs a recorded scenario. The screen polls the driver without pause, so on a busy
+    // machine the recorder can fall behind the driver's log; a run whose recording has gaps
+    // is made again, a few times, and only a complete recording is judged.
+    template <class Scenario>
+    Recording RecordRun(Scenario scenario) {
+        constexpr int kAttempts = 3;
+        Recording rec;
+        for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+            rec = Recording{};
+            scenario(rec);
+            if (HasFatalFailure() || rec.missed == 0) break;
+            std::printf("note: the recorder missed %lu requests in run %d of %d\n",
+                        static_cast<unsigned long>(rec.missed), attempt, kAttempts);
+        }
+        return rec;
+    }
+
   public:
     std::optional<BenchDriver> driver;
 };
@@ -320,60 +349,64 @@ TEST_P(CalibrationScreenTest, CornerRunHandsTheResultOverAndKeepsOrRestoresIt) {
     for (const Case& c :
          {Case{"kept", IDYES, kCornerResult}, Case{"refused", IDNO, kOldCalibration}}) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(driver->Reset());
-        LoadBlock(kOldCalibration);
-        const Block before = *driver->PeekBlock();
+        Block before{};
+        const Recording rec = RecordRun([&](Recording& out) {
+            ASSERT_TRUE(driver->Reset());
+            LoadBlock(kOldCalibration);
+            before = *driver->PeekBlock();
 
-        ScopedProcess app(Start(Program()));
-        HWND main = StartMainWindow(app);
-        ASSERT_NE(main, nullptr);
-        ASSERT_TRUE(Settle(main));
-        RequestRecorder recorder(build);
-        ASSERT_TRUE(recorder.Running());
-        HWND screen = OpenCalibration(app, main);
-        ASSERT_NE(screen, nullptr);
-        EXPECT_FALSE(IsVisible(main)) << "the main window stays hidden while the screen is open";
+            ScopedProcess app(Start(Program()));
+            HWND main = StartMainWindow(app);
+            ASSERT_NE(main, nullptr);
+            ASSERT_TRUE(Settle(main));
+            RequestRecorder recorder(build);
+            ASSERT_TRUE(recorder.Running());
+            HWND screen = OpenCalibration(app, main);
+            ASSERT_NE(screen, nullptr);
+            EXPECT_FALSE(IsVisible(main))
+                << "the main window stays hidden while the screen is open";
 
-        for (int i = 0; i < 4; ++i) {
-            ASSERT_TRUE(WaitForPrompt(screen, kCornerNames[i]))
-                << "no prompt for " << kCornerNames[i];
-            ASSERT_TRUE(Tap(kCorners[i]));
-            ASSERT_TRUE(WaitSamplesTaken())
-                << "samples for " << kCornerNames[i] << " left in the queue";
-        }
+            for (int i = 0; i < 4; ++i) {
+                ASSERT_TRUE(WaitForPrompt(screen, kCornerNames[i]))
+                    << "no prompt for " << kCornerNames[i];
+                ASSERT_TRUE(Tap(kCorners[i]));
+                ASSERT_TRUE(WaitSamplesTaken())
+                    << "samples for " << kCornerNames[i] << " left in the queue";
+            }
 
-        MessageBoxInfo box = WaitForMessageBox(app.get(), kStepMs);
-        ASSERT_TRUE(box) << "no completion question";
-        EXPECT_EQ(box.title, kQuestionTitle);
-        EXPECT_EQ(box.text, kCompleteText);
-        ASSERT_TRUE(box.flags.has_value()) << "the box carries no QMMessageBoxFlags";
-        EXPECT_EQ(*box.flags, kCompleteFlags);
-        EXPECT_STREQ(IconName(box.shownIcon), IconName(BoxIcon::Question));
-        EXPECT_EQ(box.buttons,
-                  (std::vector<std::pair<int, std::string>>{{IDYES, "&Yes"}, {IDNO, "&No"}}));
-        // The new calibration is in force while the user tries it.
-        EXPECT_EQ(DriverCalibration(), std::optional<Calibration>(kCornerResult));
-        HWND surface = FindControl(screen, "picCalibration");
-        ASSERT_NE(surface, nullptr);
-        EXPECT_FALSE(IsVisible(surface)) << "the targets are hidden while the question is open";
+            MessageBoxInfo box = WaitForMessageBox(app.get(), kStepMs);
+            ASSERT_TRUE(box) << "no completion question";
+            EXPECT_EQ(box.title, kQuestionTitle);
+            EXPECT_EQ(box.text, kCompleteText);
+            ASSERT_TRUE(box.flags.has_value()) << "the box carries no QMMessageBoxFlags";
+            EXPECT_EQ(*box.flags, kCompleteFlags);
+            EXPECT_STREQ(IconName(box.shownIcon), IconName(BoxIcon::Question));
+            EXPECT_EQ(box.buttons,
+                      (std::vector<std::pair<int, std::string>>{{IDYES, "&Yes"}, {IDNO, "&No"}}));
+            // The new calibration is in force while the user tries it.
+            EXPECT_EQ(DriverCalibration(), std::optional<Calibration>(kCornerResult));
+            HWND surface = FindControl(screen, "picCalibration");
+            ASSERT_NE(surface, nullptr);
+            EXPECT_FALSE(IsVisible(surface)) << "the targets are hidden while the question is open";
 
-        ASSERT_TRUE(Answer(box, c.answer));
-        EXPECT_TRUE(WaitUntilGone(screen, kExitMs)) << "the screen stays open after the answer";
-        ASSERT_NO_FATAL_FAILURE(ExitProgram(app, main));
-        recorder.Stop();
+            ASSERT_TRUE(Answer(box, c.answer));
+            EXPECT_TRUE(WaitUntilGone(screen, kExitMs)) << "the screen stays open after the answer";
+            ASSERT_NO_FATAL_FAILURE(ExitProgram(app, main));
+            out.Take(recorder);
 
-        EXPECT_EQ(DriverCalibration(), std::optional<Calibration>(c.kept));
-        // Nothing else in the block changed.
-        Block after = *driver->PeekBlock();
-        PutCalibration(after, CalibrationIn(before));
-        EXPECT_EQ(after, before);
+            EXPECT_EQ(DriverCalibration(), std::optional<Calibration>(c.kept));
+            // Nothing else in the block changed.
+            Block after = *driver->PeekBlock();
+            PutCalibration(after, CalibrationIn(before));
+            EXPECT_EQ(after, before);
+        });
+        if (HasFatalFailure()) return;
 
-        EXPECT_EQ(recorder.Missed(), 0u) << "the recorder fell behind the driver's log";
-        const std::vector<LoggedRequest> commands = recorder.Commands();
+        EXPECT_EQ(rec.missed, 0u) << "the recorder fell behind the driver's log in every run";
         std::vector<std::string> expected = {"F4010",   "state 5", "state 5", "state 5",
                                              "state 5", "F20A0",   "state 0"};
         if (c.answer == IDNO) expected.push_back("F20A0");
-        std::vector<std::string> seen = Describe(commands);
+        std::vector<std::string> seen = Describe(rec.commands);
         // The screen's load and unload steps ask for the right-button helper's window.
         ASSERT_GE(seen.size(), 2u);
         EXPECT_EQ(seen.front(), "F3010");
@@ -382,7 +415,7 @@ TEST_P(CalibrationScreenTest, CornerRunHandsTheResultOverAndKeepsOrRestoresIt) {
 
         // Each calibration request carries the driver's whole block with the values in place.
         std::vector<Calibration> sent;
-        for (const LoggedRequest& r : commands) {
+        for (const LoggedRequest& r : rec.commands) {
             if (r.code != IOCTL_TOUCH_SET_CALIBRATION) continue;
             EXPECT_EQ(r.inputLength, QM_PARAMETER_BLOCK_SIZE);
             EXPECT_EQ(r.outputLength, QM_PARAMETER_BLOCK_SIZE);
@@ -397,7 +430,7 @@ TEST_P(CalibrationScreenTest, CornerRunHandsTheResultOverAndKeepsOrRestoresIt) {
         if (c.answer == IDNO) wantSent.push_back(kOldCalibration);
         EXPECT_EQ(sent, wantSent);
         // Every raw-point request used the 8-byte buffer both ways.
-        for (const LoggedRequest& r : recorder.Requests())
+        for (const LoggedRequest& r : rec.requests)
             if (r.code == IOCTL_TOUCH_GET_RAW_POINT) {
                 ASSERT_EQ(r.inputLength, QM_RAW_POINT_SIZE);
                 ASSERT_EQ(r.outputLength, QM_RAW_POINT_SIZE);
@@ -409,65 +442,70 @@ TEST_P(CalibrationScreenTest, EscWhileATargetWaitsGoesOnOrBreaksOffWithStateCode
     const Build build = GetParam();
     DwordRestorer mode(build, "CalibrationMode");
     ASSERT_TRUE(WriteDword(HKEY_LOCAL_MACHINE, ProductKeyPath(build), "CalibrationMode", 0));
-    LoadBlock(kOldCalibration);
 
-    ScopedProcess app(Start(Program()));
-    HWND main = StartMainWindow(app);
-    ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(Settle(main));
-    RequestRecorder recorder(build);
-    ASSERT_TRUE(recorder.Running());
-    HWND screen = OpenCalibration(app, main);
-    ASSERT_NE(screen, nullptr);
+    const Recording rec = RecordRun([&](Recording& out) {
+        ASSERT_TRUE(driver->Reset());
+        LoadBlock(kOldCalibration);
+        ScopedProcess app(Start(Program()));
+        HWND main = StartMainWindow(app);
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(Settle(main));
+        RequestRecorder recorder(build);
+        ASSERT_TRUE(recorder.Running());
+        HWND screen = OpenCalibration(app, main);
+        ASSERT_NE(screen, nullptr);
 
-    // One point taken, the next target waiting.
-    ASSERT_TRUE(WaitForPrompt(screen, "TOP-LEFT"));
-    ASSERT_TRUE(Tap(kCorners[0]));
-    ASSERT_TRUE(WaitForPrompt(screen, "TOP-RIGHT"));
-    EXPECT_FALSE(Screenshot(ShotName("calibration_cross")).empty())
-        << "no screenshot helper answered";
+        // One point taken, the next target waiting.
+        ASSERT_TRUE(WaitForPrompt(screen, "TOP-LEFT"));
+        ASSERT_TRUE(Tap(kCorners[0]));
+        ASSERT_TRUE(WaitForPrompt(screen, "TOP-RIGHT"));
+        EXPECT_FALSE(Screenshot(ShotName("calibration_cross")).empty())
+            << "no screenshot helper answered";
 
-    HWND surface = FindControl(screen, "picCalibration");
-    ASSERT_NE(surface, nullptr);
-    // Esc answered No goes on with the same target; answered Yes, the run ends.
-    for (int answer : {IDNO, IDYES}) {
-        SCOPED_TRACE(answer == IDNO ? "Esc answered No" : "Esc answered Yes");
-        PostKey(surface, VK_ESCAPE);
-        MessageBoxInfo box = WaitForMessageBox(app.get(), kStepMs);
-        ASSERT_TRUE(box) << "no break question";
-        EXPECT_EQ(box.title, kQuestionTitle);
-        EXPECT_EQ(box.text, kBreakText);
-        ASSERT_TRUE(box.flags.has_value());
-        EXPECT_EQ(*box.flags, kBreakFlags);
-        // The Esc handler told the driver before asking.
+        HWND surface = FindControl(screen, "picCalibration");
+        ASSERT_NE(surface, nullptr);
+        // Esc answered No goes on with the same target; answered Yes, the run ends.
+        for (int answer : {IDNO, IDYES}) {
+            SCOPED_TRACE(answer == IDNO ? "Esc answered No" : "Esc answered Yes");
+            PostKey(surface, VK_ESCAPE);
+            MessageBoxInfo box = WaitForMessageBox(app.get(), kStepMs);
+            ASSERT_TRUE(box) << "no break question";
+            EXPECT_EQ(box.title, kQuestionTitle);
+            EXPECT_EQ(box.text, kBreakText);
+            ASSERT_TRUE(box.flags.has_value());
+            EXPECT_EQ(*box.flags, kBreakFlags);
+            // The Esc handler told the driver before asking.
+            auto state = driver->PeekState();
+            ASSERT_TRUE(state);
+            EXPECT_EQ(state->lastCalibrationState, kIdle);
+            ASSERT_TRUE(Answer(box, answer));
+            ASSERT_TRUE(WaitUntilGone(box.window, kExitMs)) << "the question stays open";
+            if (answer == IDNO) {
+                EXPECT_TRUE(WaitForPrompt(screen, "TOP-RIGHT"))
+                    << "the run did not go on with the same target";
+                HWND help = FindControl(screen, "lblHelp");
+                ASSERT_NE(help, nullptr);
+                EXPECT_TRUE(WaitUntil([&] { return IsVisible(help); }, kStepMs))
+                    << "the help line stays hidden";
+                EXPECT_TRUE(IsVisible(screen));
+            }
+        }
+        EXPECT_TRUE(WaitUntilGone(screen, kExitMs)) << "the screen stays open after the break";
+        EXPECT_FALSE(WaitForMessageBox(app.get(), 2000)) << "a box after the break";
+        ASSERT_NO_FATAL_FAILURE(ExitProgram(app, main));
+        out.Take(recorder);
+
+        EXPECT_EQ(DriverCalibration(), std::optional<Calibration>(kOldCalibration));
         auto state = driver->PeekState();
         ASSERT_TRUE(state);
-        EXPECT_EQ(state->lastCalibrationState, kIdle);
-        ASSERT_TRUE(Answer(box, answer));
-        ASSERT_TRUE(WaitUntilGone(box.window, kExitMs)) << "the question stays open";
-        if (answer == IDNO) {
-            EXPECT_TRUE(WaitForPrompt(screen, "TOP-RIGHT"))
-                << "the run did not go on with the same target";
-            HWND help = FindControl(screen, "lblHelp");
-            ASSERT_NE(help, nullptr);
-            EXPECT_TRUE(WaitUntil([&] { return IsVisible(help); }, kStepMs))
-                << "the help line stays hidden";
-            EXPECT_TRUE(IsVisible(screen));
-        }
-    }
-    EXPECT_TRUE(WaitUntilGone(screen, kExitMs)) << "the screen stays open after the break";
-    EXPECT_FALSE(WaitForMessageBox(app.get(), 2000)) << "a box after the break";
-    ASSERT_NO_FATAL_FAILURE(ExitProgram(app, main));
-    recorder.Stop();
+        EXPECT_EQ(state->lastCalibrationState, kBrokenOff);
+    });
+    if (HasFatalFailure()) return;
 
-    EXPECT_EQ(DriverCalibration(), std::optional<Calibration>(kOldCalibration));
-    auto state = driver->PeekState();
-    ASSERT_TRUE(state);
-    EXPECT_EQ(state->lastCalibrationState, kBrokenOff);
-    EXPECT_EQ(recorder.Missed(), 0u) << "the recorder fell behind the driver's log";
+    EXPECT_EQ(rec.missed, 0u) << "the recorder fell behind the driver's log in every run";
     // Load step, rotation, the first point, both Esc presses, the break of the second
     // capture, unload step.
-    EXPECT_EQ(Describe(recorder.Commands()),
+    EXPECT_EQ(Describe(rec.commands),
               (std::vector<std::string>{"F3010", "F4010", "state 5", "state 0", "state 0",
                                         "state 4", "F3010"}));
 }
@@ -529,6 +567,44 @@ TEST_P(CalibrationScreenTest, DrawingTestDrawsStrokesInDragModeAndPutsTheModeBac
     ASSERT_TRUE(Settle(screen));
     stroke(box);
     EXPECT_FALSE(Screenshot(ShotName("drawing_test")).empty()) << "no screenshot helper answered";
+
+    // What the pad shows, read from the display (another process's window DC reads nothing
+    // back under Wine; the screen's does): the blue stroke's first point and a point on the
+    // red box's top edge (4 pixels wide).
+    const POINT onBlue = zigzag.front(), onRed = {w / 2, h / 2};
+    auto shown = [&](POINT p) -> COLORREF {
+        ClientToScreen(pad, &p);
+        HDC dc = GetDC(nullptr);
+        if (!dc) return CLR_INVALID;
+        const COLORREF c = GetPixel(dc, p.x, p.y);
+        ReleaseDC(nullptr, dc);
+        return c;
+    };
+    EXPECT_EQ(shown(onBlue), RGB(0, 0, 255));
+    EXPECT_EQ(shown(onRed), RGB(255, 0, 0));
+    // Another window covers the pad and goes away: the strokes are painted again.
+    POINT corner = {0, 0};
+    ClientToScreen(pad, &corner);
+    HWND cover = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "STATIC", "",
+                                 WS_POPUP | WS_VISIBLE | SS_BLACKRECT, corner.x, corner.y, w, h,
+                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(cover, nullptr);
+    auto pump = [](DWORD ms) {
+        const DWORD until = GetTickCount() + ms;
+        while (static_cast<LONG>(until - GetTickCount()) > 0) {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+            Sleep(20);
+        }
+    };
+    pump(500);
+    EXPECT_NE(shown(onRed), RGB(255, 0, 0)) << "the cover window did not cover the pad";
+    DestroyWindow(cover);
+    pump(200);
+    ASSERT_TRUE(Settle(screen));
+    EXPECT_TRUE(WaitUntil([&] { return shown(onRed) == RGB(255, 0, 0); }, kStepMs))
+        << "the red stroke is gone after the pad was covered";
+    EXPECT_EQ(shown(onBlue), RGB(0, 0, 255)) << "the blue stroke is gone after the pad was covered";
 
     HWND close = FindControl(screen, "cmdExit");
     ASSERT_NE(close, nullptr);
