@@ -318,6 +318,21 @@ TEST(MainWindowCalibrationList, PickingAModeStoresIt) {
         kHkeyLocalMachine, "SOFTWARE\\Vestamorel\\TouchScreen\\QM-COM", "CalibrationMode"));
 }
 
+TEST(MainWindowCalibrationList, AFailedWriteIsIgnoredAndThePickStaysForThisRun) {
+    Panel p(kSerialVariant);
+    p.world.registry.PutDword(kHkeyLocalMachine, p.world.ProductKey(), "CalibrationMode", 1);
+    p.world.registry.FailCall(SimRegistry::Call::SetValue, 5, "CalibrationMode");
+    ASSERT_EQ(p.Start(), kExitNormal);
+    EXPECT_EQ(p.frm().cboCalibration.ListIndex(), 1);
+    ASSERT_TRUE(p.world.ui.Pick(p.frm().cboCalibration, 0));
+    EXPECT_EQ(p.frm().cboCalibration.ListIndex(), 0);
+    EXPECT_EQ(p.cp.store.CalibrationMode, 0);
+    EXPECT_EQ(p.StoredMode(), 1u) << "the refused write changed nothing";
+    EXPECT_TRUE(p.world.ui.Boxes().empty());
+    EXPECT_TRUE(p.frm().Visible());
+    EXPECT_EQ(p.world.registry.OpenHandleCount(), 0u);
+}
+
 TEST(MainWindowSupportButton, VendorFilesDecideItsLook) {
     struct Case {
         bool cut, bmp;
