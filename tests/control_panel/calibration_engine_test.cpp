@@ -323,6 +323,9 @@ TEST(CalibrationCapture, AMovingTouchIsNeverTaken) {
     EXPECT_EQ(b.engine.CapturedX[1], 300);
     EXPECT_EQ(b.engine.CapturedY[1], 310);
     EXPECT_EQ(b.world.driver.CalibrationStates(), std::vector<std::int32_t>{5});
+    // Window events ran when the mark was shown, at each lifted poll and at each touch-down,
+    // never while the panel was held.
+    EXPECT_EQ(b.screen.doEvents, 5);
 }
 
 TEST(CalibrationCapture, TheCounterMustAdvanceTwiceAtOnePlace) {

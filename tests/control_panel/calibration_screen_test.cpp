@@ -414,6 +414,33 @@ TEST(CalibrationScreen, UnsupportedModeIsRefusedWithoutSendingAnything) {
     }
 }
 
+TEST(CalibrationScreen, UnrecognisedDirectionEndsTheRunWithoutHandingAnythingOver) {
+    Panel p;
+    p.Start();
+    Finger f;
+    for (int i = 0; i < 4; ++i) f.Tap({100, 100});
+    p.Script(f);
+    bool cursorForTheBox = false;
+    p.world.ui.onBox = [&](const sim::HeadlessUi::Box&) { cursorForTheBox = p.CursorShown(); };
+    p.world.ui.Answer(ui::vbOK);
+    ASSERT_TRUE(p.Calibrate());
+    ASSERT_EQ(p.world.ui.Boxes().size(), 1u) << "no completion question follows";
+    const sim::HeadlessUi::Box& box = p.world.ui.Boxes()[0];
+    EXPECT_EQ(box.text,
+              "Incorrect Panel Direction! (00000000-00000000)\r\n\r\nPlease checkout the "
+              "pinout of your touch panel.");
+    EXPECT_EQ(box.title, "Touchscreen Calibration");
+    EXPECT_EQ(box.flags, ui::vbOKOnly | ui::vbCritical | ui::vbSystemModal);
+    EXPECT_EQ(p.world.ui.Beeps(), 1);
+    EXPECT_TRUE(cursorForTheBox);
+    EXPECT_TRUE(p.CalibrationsSent().empty());
+    EXPECT_EQ(p.world.driver.CalibrationStates(), (std::vector<std::int32_t>{5, 5, 5, 5}));
+    EXPECT_EQ(p.world.driver.Block().CalibrationData, kOldValues);
+    EXPECT_FALSE(p.frm().IsLoaded());
+    EXPECT_TRUE(p.cp.frmMain().Visible());
+    EXPECT_TRUE(p.CursorShown());
+}
+
 TEST(CalibrationScreen, EdgeModeRunsTheEdgeTargets) {
     Panel p;
     p.Start();
