@@ -238,7 +238,8 @@ TEST(CalibrationScreen, LayoutAndTheFirstTarget) {
         EXPECT_EQ(f.picMesg.Left(), 8);
         EXPECT_EQ(f.lblMesg3.Top(), 4);
         EXPECT_DOUBLE_EQ(2 * f.lblTitle.Left() + f.lblTitle.Width(), 1024);
-        EXPECT_LT(f.lblTitle.Top() + f.lblTitle.Height(), f.picHome.Top());
+        EXPECT_DOUBLE_EQ(f.lblTitle.Top(), f.picHome.Top() - 1.5 * f.lblTitle.Height());
+        EXPECT_GT(f.lblTitle.Height(), 0);
         // The first target, pixel for pixel on the form's own surface: a red box over
         // (0, 0)-(31, 31) crossed by black lines through (15, 15), nothing else.
         const ui::Surface& pixels = f.picCalibration.Pixels();

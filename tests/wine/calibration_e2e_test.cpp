@@ -205,6 +205,17 @@ std::vector<std::string> Describe(const std::vector<LoggedRequest>& requests) {
     return out;
 }
 
+// The colour the display shows at a point of a window's client area, read from the screen
+// (another process's window DC reads nothing back under Wine); CLR_INVALID when unreadable.
+COLORREF ShownAt(HWND window, POINT p) {
+    ClientToScreen(window, &p);
+    HDC dc = GetDC(nullptr);
+    if (!dc) return CLR_INVALID;
+    const COLORREF c = GetPixel(dc, p.x, p.y);
+    ReleaseDC(nullptr, dc);
+    return c;
+}
+
 class CalibrationScreenTest : public testing::TestWithParam<Build> {
   protected:
     void SetUp() override {
@@ -464,12 +475,30 @@ TEST_P(CalibrationScreenTest, EscWhileATargetWaitsGoesOnOrBreaksOffWithStateCode
 
         HWND surface = FindControl(screen, "picCalibration");
         ASSERT_NE(surface, nullptr);
+        // The TOP-RIGHT mark as the display shows it, on a surface W pixels wide: the red box
+        // from column W - 34 to W - 1 and rows 0 to 31, the black cross through (W - 18, 15).
+        const LONG right = ClientSize(surface).cx - 1;
+        const POINT centre = {right - 17, 15}, outer = {right, 0}, inner = {right - 33, 31},
+                    inside = {right - 25, 5};
+        const COLORREF red = RGB(255, 0, 0), black = RGB(0, 0, 0), white = RGB(255, 255, 255);
+        auto markShown = [&] {
+            return ShownAt(surface, centre) == black && ShownAt(surface, outer) == red &&
+                   ShownAt(surface, inner) == red && ShownAt(surface, inside) == white;
+        };
+        auto markErased = [&] {
+            for (POINT p : {centre, outer, inner, inside})
+                if (ShownAt(surface, p) != white) return false;
+            return true;
+        };
+        EXPECT_TRUE(WaitUntil(markShown, kStepMs)) << "the TOP-RIGHT mark is not on display";
         // Esc answered No goes on with the same target; answered Yes, the run ends.
         for (int answer : {IDNO, IDYES}) {
             SCOPED_TRACE(answer == IDNO ? "Esc answered No" : "Esc answered Yes");
             PostKey(surface, VK_ESCAPE);
             MessageBoxInfo box = WaitForMessageBox(app.get(), kStepMs);
             ASSERT_TRUE(box) << "no break question";
+            EXPECT_TRUE(WaitUntil(markErased, kStepMs))
+                << "the mark stays on display while the question is open";
             EXPECT_EQ(box.title, kQuestionTitle);
             EXPECT_EQ(box.text, kBreakText);
             ASSERT_TRUE(box.flags.has_value());
@@ -488,6 +517,7 @@ TEST_P(CalibrationScreenTest, EscWhileATargetWaitsGoesOnOrBreaksOffWithStateCode
                 EXPECT_TRUE(WaitUntil([&] { return IsVisible(help); }, kStepMs))
                     << "the help line stays hidden";
                 EXPECT_TRUE(IsVisible(screen));
+                EXPECT_TRUE(WaitUntil(markShown, kStepMs)) << "the mark is not drawn again";
             }
         }
         EXPECT_TRUE(WaitUntilGone(screen, kExitMs)) << "the screen stays open after the break";
@@ -568,18 +598,10 @@ TEST_P(CalibrationScreenTest, DrawingTestDrawsStrokesInDragModeAndPutsTheModeBac
     stroke(box);
     EXPECT_FALSE(Screenshot(ShotName("drawing_test")).empty()) << "no screenshot helper answered";
 
-    // What the pad shows, read from the display (another process's window DC reads nothing
-    // back under Wine; the screen's does): the blue stroke's first point and a point on the
-    // red box's top edge (4 pixels wide).
+    // What the pad shows: the blue stroke's first point and a point on the red box's top
+    // edge (4 pixels wide).
     const POINT onBlue = zigzag.front(), onRed = {w / 2, h / 2};
-    auto shown = [&](POINT p) -> COLORREF {
-        ClientToScreen(pad, &p);
-        HDC dc = GetDC(nullptr);
-        if (!dc) return CLR_INVALID;
-        const COLORREF c = GetPixel(dc, p.x, p.y);
-        ReleaseDC(nullptr, dc);
-        return c;
-    };
+    auto shown = [&](POINT p) { return ShownAt(pad, p); };
     EXPECT_EQ(shown(onBlue), RGB(0, 0, 255));
     EXPECT_EQ(shown(onRed), RGB(255, 0, 0));
     // Another window covers the pad and goes away: the strokes are painted again.
@@ -605,6 +627,21 @@ TEST_P(CalibrationScreenTest, DrawingTestDrawsStrokesInDragModeAndPutsTheModeBac
     EXPECT_TRUE(WaitUntil([&] { return shown(onRed) == RGB(255, 0, 0); }, kStepMs))
         << "the red stroke is gone after the pad was covered";
     EXPECT_EQ(shown(onBlue), RGB(0, 0, 255)) << "the blue stroke is gone after the pad was covered";
+
+    // The L box lights yellow while the left button is down on the pad, and only then.
+    HWND left = FindControl(screen, "lblButton(0)");
+    ASSERT_NE(left, nullptr);
+    const POINT inL = {3, 3};  // inside the border, clear of the letter
+    const COLORREF yellow = RGB(255, 255, 0);
+    EXPECT_NE(ShownAt(left, inL), yellow);
+    PostMessageA(pad, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(w / 2, h / 8));
+    ASSERT_TRUE(Settle(screen));
+    EXPECT_TRUE(WaitUntil([&] { return ShownAt(left, inL) == yellow; }, kStepMs))
+        << "L does not light while the left button is down";
+    PostMessageA(pad, WM_LBUTTONUP, 0, MAKELPARAM(w / 2, h / 8));
+    ASSERT_TRUE(Settle(screen));
+    EXPECT_TRUE(WaitUntil([&] { return ShownAt(left, inL) != yellow; }, kStepMs))
+        << "L stays lit after the release";
 
     HWND close = FindControl(screen, "cmdExit");
     ASSERT_NE(close, nullptr);
