@@ -417,6 +417,36 @@ TEST_P(ControlPanelTest, MainWindowShowsTheDriverBlockInTheBuildsLayout) {
     EXPECT_EQ(WaitForExit(app.get(), kExitMs), std::optional<DWORD>(0)) << "Exit ends the program";
 }
 
+TEST_P(ControlPanelTest, KeyboardMovesTheFocusAlongTheButtonsAndEnterPressesOne) {
+    const bool serial = GetParam() == Build::Serial;
+    ScopedProcess app(Start(Program()));
+    HWND main = StartMainWindow(app);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(Settle(main));
+    auto focusIs = [&](const std::string& name) {
+        return WaitUntil([&] { return ControlName(FocusOf(main)) == name; }, 5000);
+    };
+    // The first visible, enabled button of the design has the focus; hidden ones are skipped.
+    const std::string first = serial ? "cmdSerialPort" : "cmdVirtualButton";
+    const std::string second = serial ? "cmdVirtualButton" : "cmdFeedbackSound";
+    ASSERT_TRUE(focusIs(first)) << "focus on \"" << ControlName(FocusOf(main)) << "\"";
+    PressKeys(main, VK_TAB);
+    EXPECT_TRUE(focusIs(second)) << "focus on \"" << ControlName(FocusOf(main)) << "\"";
+    PressKeys(main, VK_TAB, {VK_SHIFT});
+    EXPECT_TRUE(focusIs(first)) << "focus on \"" << ControlName(FocusOf(main)) << "\"";
+    // Backwards from the first stop the order wraps round to the last one.
+    PressKeys(main, VK_TAB, {VK_SHIFT});
+    ASSERT_TRUE(focusIs("cmdExit")) << "focus on \"" << ControlName(FocusOf(main)) << "\"";
+    // The window has no cancel button: Esc does nothing.
+    PressKeys(main, VK_ESCAPE);
+    ASSERT_TRUE(Settle(main));
+    EXPECT_TRUE(IsRunning(app.get()));
+    EXPECT_TRUE(IsVisible(main));
+    // Enter presses the focused button.
+    PressKeys(main, VK_RETURN);
+    EXPECT_EQ(WaitForExit(app.get(), kExitMs), std::optional<DWORD>(0)) << "Enter on Exit ends";
+}
+
 INSTANTIATE_TEST_SUITE_P(BothBuilds, ControlPanelTest, testing::Values(Build::Serial, Build::Ps2),
                          BuildName);
 

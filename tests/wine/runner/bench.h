@@ -120,6 +120,8 @@ void PostChars(HWND window, const std::string& text);
 void PressKeys(HWND window, WORD virtualKey, const std::vector<WORD>& modifiers = {});
 // Lets the target process handle what was posted: waits until its window answers.
 bool Settle(HWND window, DWORD timeoutMs = 5000);
+// The window that has the keyboard focus in the thread that owns `window`; nullptr if none.
+HWND FocusOf(HWND window);
 
 // ---- message boxes ------------------------------------------------------------------------
 
