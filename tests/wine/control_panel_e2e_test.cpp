@@ -64,6 +64,41 @@ int LabelTextWidth(const std::string& text) {
     return r.right - r.left;
 }
 
+// A 24-bit Windows bitmap of the given size in three colour bands, as a vendor's file.
+bool WriteBitmap(const std::string& path, int width, int height) {
+    const int stride = (width * 3 + 3) & ~3;
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof(info);
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(info);
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * height);
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof(file));
+    bytes.append(reinterpret_cast<const char*>(&info), sizeof(info));
+    for (int y = 0; y < height; ++y) {
+        std::string row(static_cast<std::size_t>(stride), '\0');
+        for (int x = 0; x < width; ++x) {
+            const int band = x * 3 / width;  // blue, green, red from left to right (BGR order)
+            row[static_cast<std::size_t>(x * 3 + band)] = static_cast<char>(0xC0);
+        }
+        bytes += row;
+    }
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok =
+        WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+        written == bytes.size();
+    CloseHandle(h);
+    return ok;
+}
+
 // Layout units: twips at the display's resolution (15 twips per pixel at 96 dpi).
 int Dpi() {
     HDC screen = GetDC(nullptr);
@@ -445,6 +480,67 @@ TEST_P(ControlPanelTest, KeyboardMovesTheFocusAlongTheButtonsAndEnterPressesOne)
     // Enter presses the focused button.
     PressKeys(main, VK_RETURN);
     EXPECT_EQ(WaitForExit(app.get(), kExitMs), std::optional<DWORD>(0)) << "Enter on Exit ends";
+}
+
+TEST_P(ControlPanelTest, VendorFilesBrandTheHeaderAndSwitchTheSupportButton) {
+    const Build build = GetParam();
+    const std::string folder = InstallDir(build);
+    ASSERT_FALSE(folder.empty());
+    struct Case {
+        const char* what;
+        bool logo, vendorBitmap, cut;
+        std::string support;
+        bool supportEnabled;
+    };
+    const Case cases[] = {
+        {"logo", true, false, false, "&About", true},
+        {"vendor bitmap", false, true, false, "S&upport", true},
+        {"cut", false, true, true, "", false},
+    };
+    const char* const files[] = {"QMLogo.Bmp", "QMVender.Bmp", "QMVender.Cut"};
+    auto removeFiles = [&] {
+        for (const char* f : files) DeleteFileA((folder + "\\" + f).c_str());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        removeFiles();
+        if (c.logo) {
+            ASSERT_TRUE(WriteBitmap(folder + "\\QMLogo.Bmp", 316, 52));
+        }
+        if (c.vendorBitmap) {
+            ASSERT_TRUE(WriteBitmap(folder + "\\QMVender.Bmp", 64, 64));
+        }
+        if (c.cut) {
+            ASSERT_TRUE(WriteBitmap(folder + "\\QMVender.Cut", 1, 1));
+        }
+
+        ScopedProcess app(Start(Program()));
+        HWND main = StartMainWindow(app);
+        if (!main) {
+            removeFiles();
+            FAIL();
+        }
+        ASSERT_TRUE(Settle(main));
+        HWND title = FindControl(main, "lblOemTitle");
+        HWND system = FindControl(main, "lblSystem");
+        HWND support = FindControl(main, "cmdSupport");
+        ASSERT_TRUE(title && system && support);
+        EXPECT_EQ(Text(support), c.support);
+        EXPECT_EQ(IsEnabled(support), c.supportEnabled);
+        // With the logo no vendor name shows, and the system line moves up to the corner.
+        EXPECT_EQ(IsVisible(title), !c.logo);
+        const RECT line = Placement(system);
+        EXPECT_EQ(line.left, c.logo ? 2 : 0);
+        EXPECT_EQ(line.top, c.logo ? 38 : 40);
+        if (c.logo) {
+            EXPECT_FALSE(Screenshot(ShotName("logo")).empty()) << "no screenshot helper answered";
+        }
+        ClickAt(support, 10, 10);  // opens nothing yet, and nothing at all when disabled
+        ASSERT_TRUE(Settle(main));
+        Click(FindControl(main, "cmdExit"));
+        EXPECT_EQ(WaitForExit(app.get(), kExitMs), std::optional<DWORD>(0));
+    }
+    removeFiles();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBuilds, ControlPanelTest, testing::Values(Build::Serial, Build::Ps2),
