@@ -494,7 +494,8 @@ TEST_P(CalibrationScreenTest, EscWhileATargetWaitsGoesOnOrBreaksOffWithStateCode
         // Esc answered No goes on with the same target; answered Yes, the run ends.
         for (int answer : {IDNO, IDYES}) {
             SCOPED_TRACE(answer == IDNO ? "Esc answered No" : "Esc answered Yes");
-            PostKey(surface, VK_ESCAPE);
+            // From the keyboard, so it reaches the surface only when the surface has the focus.
+            PressKeys(surface, VK_ESCAPE);
             MessageBoxInfo box = WaitForMessageBox(app.get(), kStepMs);
             ASSERT_TRUE(box) << "no break question";
             EXPECT_TRUE(WaitUntil(markErased, kStepMs))
