@@ -141,6 +141,35 @@ qm_create_prefix() {
   touch "$WINEPREFIX/.qm-bench-ready"
 }
 
+# Wine's own classic fonts ("MS Sans Serif", Tahoma ...) into the prefix's Fonts folder: this
+# Wine does not read the packaged folder by itself, and without them every face falls back to a
+# wider one, which cuts the layout's texts short. Fonts already there are left alone.
+qm_install_fonts() {
+  local src dst="$WINEPREFIX/drive_c/windows/Fonts"
+  for src in /usr/share/wine/fonts /usr/local/share/wine/fonts /opt/wine-stable/share/wine/fonts; do
+    [ -d "$src" ] || continue
+    mkdir -p "$dst"
+    cp -n "$src"/* "$dst"/ 2>/dev/null || true
+    return 0
+  done
+  qm_log "no Wine fonts found (package fonts-wine); texts fall back to wider faces"
+}
+
+# The designs name "Times New Roman" and "Arial", which Wine does not carry: the metric twins
+# from fonts-liberation stand in for them, as they would on a Windows machine.
+qm_font_replacements() {
+  local reg="$QM_BENCH_HOME/font-replacements.reg"
+  {
+    echo 'REGEDIT4'
+    echo
+    echo '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]'
+    echo '"Times New Roman"="Liberation Serif"'
+    echo '"Arial"="Liberation Sans"'
+  } >"$reg"
+  qm_wine 120 regedit /S "$(winepath_of "$reg")" >/dev/null 2>&1 ||
+    qm_log "the font replacements could not be written; titles fall back to another face"
+}
+
 # A persistent server keeps the drivers loaded between Wine commands. Started detached so it
 # holds no caller's pipe open.
 qm_start_server() {
@@ -234,7 +263,9 @@ qm_bench_up() {
   qm_ensure_32bit || return 1
   qm_start_display "$@" || return 1
   qm_create_prefix || return 1
+  qm_install_fonts
   qm_start_server
+  qm_font_replacements
   qm_install_driver QMWS3COM || return 1
   qm_install_driver QMWS3PS2 || return 1
   local v

@@ -36,15 +36,6 @@ std::string FixturePath() {
     return path.substr(0, path.find_last_of('\\')) + "\\qm_bench_fixture.exe";
 }
 
-// Every program the runner starts finds the classic fonts its layout was made for, whichever
-// tests run and in what order.
-class WineFontsEnvironment : public testing::Environment {
-  public:
-    void SetUp() override { InstallWineFonts(); }
-};
-testing::Environment* const kWineFonts =
-    testing::AddGlobalTestEnvironment(new WineFontsEnvironment);
-
 // Width in pixels of a label's text in the toolkit's default font ("MS Sans Serif", 8.25
 // points), "&" taken as an access-key marker as the label shows it.
 int LabelTextWidth(const std::string& text) {

@@ -746,44 +746,6 @@ Block DefaultBlock() {
     return b;
 }
 
-// ---- fonts --------------------------------------------------------------------------------
-
-int InstallWineFonts() {
-    char windows[MAX_PATH] = {};
-    const UINT n = GetWindowsDirectoryA(windows, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return 0;
-    const std::string target = std::string(windows) + "\\Fonts\\";
-    CreateDirectoryA(target.c_str(), nullptr);
-    // Where Wine's packages keep its fonts (drive Z: is the Unix root).
-    const char* const sources[] = {"Z:\\usr\\share\\wine\\fonts\\",
-                                   "Z:\\usr\\local\\share\\wine\\fonts\\",
-                                   "Z:\\opt\\wine-stable\\share\\wine\\fonts\\"};
-    for (const char* source : sources) {
-        WIN32_FIND_DATAA found{};
-        HANDLE h = FindFirstFileA((std::string(source) + "*").c_str(), &found);
-        if (h == INVALID_HANDLE_VALUE) continue;
-        do {
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-            // Kept when already there: a running program may have it open. A font new to
-            // the folder is added to this process too, which read the folder at its start.
-            const std::string copy = target + found.cFileName;
-            if (CopyFileA((source + std::string(found.cFileName)).c_str(), copy.c_str(), TRUE))
-                AddFontResourceA(copy.c_str());
-        } while (FindNextFileA(h, &found));
-        FindClose(h);
-        break;
-    }
-    int count = 0;
-    WIN32_FIND_DATAA found{};
-    HANDLE h = FindFirstFileA((target + "*").c_str(), &found);
-    if (h == INVALID_HANDLE_VALUE) return 0;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++count;
-    } while (FindNextFileA(h, &found));
-    FindClose(h);
-    return count;
-}
-
 // ---- screenshots --------------------------------------------------------------------------
 
 std::string Screenshot(const std::string& name, DWORD timeoutMs) {

@@ -245,16 +245,6 @@ bool StartDriverService(Build build, DWORD timeoutMs = 60000);
 // The block the stand-in driver holds at load: a controller on COM1, 03F8h, IRQ 4, 9600.
 Block DefaultBlock();
 
-// ---- fonts --------------------------------------------------------------------------------
-
-// Makes Wine's own fonts ("MS Sans Serif", "Tahoma" ...) available to the programs, as the
-// classic fonts are on Windows: copies the font files from Wine's data folder into the
-// Windows fonts folder when they are missing there. Some Wine packages do not look in their
-// data folder, and every face then falls back to a wider host font, which cuts off texts laid
-// out for "MS Sans Serif". The fonts it copies serve this process and every program started
-// afterwards. Returns how many font files the Windows folder holds afterwards.
-int InstallWineFonts();
-
 // ---- screenshots --------------------------------------------------------------------------
 
 // Saves the whole display as <shot folder>/<name>.png. The bench's screenshot helper (a
