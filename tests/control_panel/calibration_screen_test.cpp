@@ -37,9 +37,10 @@ struct Finger {
 
 // The control panel, started, with the calibration screen one click away.
 struct Panel {
-    Panel()
+    // On the world's 1024 x 768 screen, or on the one given.
+    explicit Panel(sim::HeadlessUi* screen = nullptr)
         : world(kSerialVariant),
-          app(world.ui),
+          app(screen ? *screen : world.ui),
           cp(app,
              ControlPanelPorts{world.driver, world.registry, world.processes, world.windows,
                                world.files, world.systemSettings, world.clock},
@@ -440,6 +441,29 @@ TEST(CalibrationScreen, UnrecognisedDirectionEndsTheRunWithoutHandingAnythingOve
     EXPECT_FALSE(p.frm().IsLoaded());
     EXPECT_TRUE(p.cp.frmMain().Visible());
     EXPECT_TRUE(p.CursorShown());
+}
+
+TEST(CalibrationScreen, AScreenSmallerThanTheMarksStillRuns) {
+    // 40 x 30 pixels: the marks reach past the surface's edges and the message panel is
+    // larger than the screen. What fits is drawn; the run itself is unchanged.
+    sim::HeadlessUi tiny(40, 30);
+    Panel p(&tiny);
+    p.Start();
+    p.Script(Finger().TapCorners());
+    int marked = -1;
+    tiny.AtDoEvents(1, [&] {
+        CalibrationForm& f = p.frm();
+        EXPECT_EQ(f.Engine().Geometry(), (SurfaceGeometry{39, 29, 19, 14, 16, 16}));
+        const ui::Surface& pixels = f.picCalibration.Pixels();
+        EXPECT_EQ(pixels.At(15, 15), ui::vbBlack);
+        EXPECT_EQ(pixels.At(0, 0), ui::vbRed);
+        marked = pixels.Width() * pixels.Height() - pixels.Count(ui::vbWhite);
+    });
+    tiny.Answer(ui::vbYes);
+    ASSERT_TRUE(p.Calibrate());
+    EXPECT_GT(marked, 0);
+    EXPECT_EQ(p.world.driver.Block().CalibrationData, kWorkedValues);
+    EXPECT_FALSE(p.frm().IsLoaded());
 }
 
 TEST(CalibrationScreen, EdgeModeRunsTheEdgeTargets) {
