@@ -26,16 +26,13 @@ namespace {
 constexpr const char* kFormClass = "QMForm";
 constexpr const char* kContainerClass = "QMContainer";
 constexpr const char* kWindowlessClass = "QMWindowless";
-constexpr const char* kWidgetProp = "QMWidget";
 constexpr const char* kNameProp = "QMControlName";
 constexpr const char* kBoxFlagsProp = "QMMessageBoxFlags";
 constexpr int kFirstControlId = 100;
 // Room below a drop-down's edit field for its list.
 constexpr int kDropDownListHeight = 160;
 
-Widget* WidgetOf(HWND hwnd) {
-    return hwnd ? static_cast<Widget*>(GetPropA(hwnd, kWidgetProp)) : nullptr;
-}
+Widget* WidgetOf(HWND hwnd);
 HWND HwndOf(const Widget& w) { return reinterpret_cast<HWND>(w.peer); }
 
 // The widget a window belongs to: the window itself or the nearest ancestor of ours (the
@@ -177,8 +174,15 @@ struct Win32Ui::Impl {
     struct Peer {
         int id = 0;
         ATOM name = 0;
+        // A drop-down's field height as last set (0: not yet).
+        int fieldHeight = 0;
+        // A hidden form's window waits for its place until it is shown.
+        bool placePending = false;
     };
     std::unordered_map<const Widget*, Peer> peers;
+    // Window to widget, kept in the process: every message to our windows looks its widget
+    // up, and a window property would cost a trip to the Wine server each time.
+    std::unordered_map<HWND, Widget*> widgets;
     int nextId = kFirstControlId;
     int screenPointer = vbDefault;
     // Above zero while the backend itself changes windows: the notifications that causes
@@ -220,8 +224,9 @@ struct Win32Ui::Impl {
     void PushValue(Widget& w);
     void PushList(ComboBox& combo);
     void PushButtons(Form& form);
-    void PushFont(Widget& w);
+    void PushFont(Widget& w, bool redraw = true);
     void InvalidateContainer(Widget& w);
+    void Invalidate(HWND hwnd, bool erase);
     void Restyle(Widget& w);
 
     // Input.
@@ -251,6 +256,23 @@ Win32Ui::Impl* Win32Ui::Impl::current = nullptr;
 WNDPROC Win32Ui::Impl::buttonProc = nullptr;
 WNDPROC Win32Ui::Impl::comboProc = nullptr;
 WNDPROC Win32Ui::Impl::scrollProc = nullptr;
+
+namespace {
+
+Widget* WidgetOf(HWND hwnd) {
+    Win32Ui::Impl* impl = Win32Ui::Impl::current;
+    if (!hwnd || !impl) return nullptr;
+    auto it = impl->widgets.find(hwnd);
+    return it == impl->widgets.end() ? nullptr : it->second;
+}
+
+// A window that goes without Destroy (with its parent, say) must not leave its handle
+// behind for a later window to inherit.
+void ForgetWindow(HWND hwnd) {
+    if (Win32Ui::Impl* impl = Win32Ui::Impl::current) impl->widgets.erase(hwnd);
+}
+
+}  // namespace
 
 Win32Ui::Impl::Impl() { RegisterClasses(); }
 
@@ -298,6 +320,10 @@ HWND Win32Ui::Impl::CreatePeer(Widget& w) {
     int id = nextId++;
     PixelRect r = w.PixelBounds();
     int height = r.height;
+    // Shown and enabled state go with the creation: a call each afterwards costs a round of
+    // window messages per control.
+    if (w.GetKind() != Kind::Form && w.Visible()) style |= WS_VISIBLE;
+    if (!w.Enabled()) style |= WS_DISABLED;
 
     switch (w.GetKind()) {
         case Kind::Form: {
@@ -364,7 +390,7 @@ HWND Win32Ui::Impl::CreatePeer(Widget& w) {
         w.GetKind() == Kind::Form ? nullptr : reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
         instance, nullptr);
     if (!hwnd) return nullptr;
-    SetPropA(hwnd, kWidgetProp, &w);
+    widgets[hwnd] = &w;
     ATOM atom = GlobalAddAtomA(w.Name().c_str());
     SetPropA(hwnd, kNameProp, reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(atom)));
     peers[&w] = Peer{id, atom};
@@ -387,12 +413,13 @@ HWND Win32Ui::Impl::CreatePeer(Widget& w) {
     // Windows keep their creation order (each new child goes below its elder siblings), so
     // the window list reads as the design does; forms do not overlap windowed controls.
 
-    PushFont(w);
-    if (w.GetKind() == Kind::ComboBox) PushList(static_cast<ComboBox&>(w));
+    // The window was made where the control is; only a drop-down's field height is left.
+    PushFont(w, false);
+    if (w.GetKind() == Kind::ComboBox) {
+        PushList(static_cast<ComboBox&>(w));
+        Place(w);
+    }
     PushValue(w);
-    Place(w);
-    EnableWindow(hwnd, w.Enabled() ? TRUE : FALSE);
-    if (w.GetKind() != Kind::Form && w.Visible()) ShowWindow(hwnd, SW_SHOWNA);
     if (w.IsWindowless()) InvalidateContainer(w);
     return hwnd;
 }
@@ -401,23 +428,48 @@ void Win32Ui::Impl::Place(Widget& w) {
     HWND hwnd = HwndOf(w);
     if (!hwnd) return;
     Busy b(*this);
+    Peer& peer = peers[&w];
     PixelRect r = w.PixelBounds();
     int height = r.height;
     if (w.GetKind() == Kind::ComboBox) {
-        // The closed field takes the control's height; the window includes the list.
+        // The closed field takes the control's height; the window includes the list. Setting
+        // the height lays the drop-down out afresh, so only a new height is set.
         int field = std::max(8, r.height - 6);
-        SendMessageA(hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+        if (peer.fieldHeight != field) {
+            SendMessageA(hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+            peer.fieldHeight = field;
+        }
         height += kDropDownListHeight;
     }
-    if (w.GetKind() == Kind::Form && IsIconic(hwnd)) return;
+    if (w.GetKind() == Kind::Form) {
+        if (IsIconic(hwnd)) return;
+        // A form's load moves and sizes it several times before it is shown; each move of a
+        // top-level window goes out to the display, so only the last one is made, on showing.
+        if (!IsWindowVisible(hwnd)) {
+            peer.placePending = true;
+            return;
+        }
+        peer.placePending = false;
+    }
+    RECT now{};
+    GetWindowRect(hwnd, &now);
+    if (HWND parent = GetParent(hwnd); parent && (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))
+        MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&now), 2);
+    // A window already in place is left alone: the call would cost a round of messages.
+    if (now.left == r.x && now.top == r.y && now.right - now.left == r.width &&
+        now.bottom - now.top == height)
+        return;
     SetWindowPos(hwnd, nullptr, r.x, r.y, r.width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     if (w.IsWindowless()) InvalidateContainer(w);
 }
 
-void Win32Ui::Impl::PushFont(Widget& w) {
+void Win32Ui::Impl::PushFont(Widget& w, bool redraw) {
     HWND hwnd = HwndOf(w);
     if (!hwnd || w.IsWindowless() || w.GetKind() == Kind::Form) return;
-    SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.Get(w.GetFont())), TRUE);
+    SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.Get(w.GetFont())),
+                 redraw ? TRUE : FALSE);
+    // A new font may size a drop-down's field anew.
+    if (w.GetKind() == Kind::ComboBox) peers[&w].fieldHeight = 0;
 }
 
 void Win32Ui::Impl::PushValue(Widget& w) {
@@ -486,7 +538,12 @@ void Win32Ui::Impl::PushButtons(Form& form) {
 
 void Win32Ui::Impl::InvalidateContainer(Widget& w) {
     if (!w.Container()) return;
-    if (HWND c = HwndOf(*w.Container())) InvalidateRect(c, nullptr, FALSE);
+    Invalidate(HwndOf(*w.Container()), false);
+}
+
+void Win32Ui::Impl::Invalidate(HWND hwnd, bool erase) {
+    // A window out of sight is painted whole when it comes into sight.
+    if (hwnd && IsWindowVisible(hwnd)) InvalidateRect(hwnd, nullptr, erase ? TRUE : FALSE);
 }
 
 void Win32Ui::Impl::Restyle(Widget& w) {
@@ -534,7 +591,7 @@ void Win32Ui::Impl::Restyle(Widget& w) {
         default:
             break;
     }
-    InvalidateRect(hwnd, nullptr, TRUE);
+    Invalidate(hwnd, true);
     if (w.IsWindowless()) InvalidateContainer(w);
 }
 
@@ -963,6 +1020,7 @@ void Win32Ui::Impl::DrawGraphicalButton(const DRAWITEMSTRUCT& di, CommandButton&
 // ---------------------------------------------------------------------- window procedures
 
 LRESULT CALLBACK Win32Ui::Impl::ContainerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCDESTROY) ForgetWindow(hwnd);
     Impl* impl = current;
     Widget* w = WidgetOf(hwnd);
     if (!impl || !w) return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -1057,7 +1115,7 @@ LRESULT CALLBACK Win32Ui::Impl::ContainerProc(HWND hwnd, UINT msg, WPARAM wParam
                     GetWindowRect(hwnd, &r);
                     impl->Guarded([&] { form.DeliverResize(r.right - r.left, r.bottom - r.top); });
                 }
-                InvalidateRect(hwnd, nullptr, FALSE);
+                impl->Invalidate(hwnd, false);
                 break;
             case DM_GETDEFID:
                 return impl->DefaultId(form);
@@ -1070,6 +1128,9 @@ LRESULT CALLBACK Win32Ui::Impl::ContainerProc(HWND hwnd, UINT msg, WPARAM wParam
 
 LRESULT CALLBACK Win32Ui::Impl::WindowlessProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
+        case WM_NCDESTROY:
+            ForgetWindow(hwnd);
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
         case WM_NCHITTEST:
             return HTTRANSPARENT;
         case WM_MOUSEMOVE:
@@ -1103,6 +1164,7 @@ LRESULT CALLBACK Win32Ui::Impl::WindowlessProc(HWND hwnd, UINT msg, WPARAM wPara
 }
 
 LRESULT CALLBACK Win32Ui::Impl::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCDESTROY) ForgetWindow(hwnd);
     Impl* impl = current;
     Widget* w = WidgetOf(hwnd);
     WNDPROC original = nullptr;
@@ -1198,7 +1260,7 @@ void Win32Ui::Destroy(Widget& widget) {
     if (hwnd && IsWindow(hwnd)) {
         Impl::Busy b(*impl_);
         if (widget.IsWindowless()) impl_->InvalidateContainer(widget);
-        RemovePropA(hwnd, kWidgetProp);
+        impl_->widgets.erase(hwnd);
         RemovePropA(hwnd, kNameProp);
         DestroyWindow(hwnd);
     }
@@ -1217,13 +1279,22 @@ void Win32Ui::Update(Widget& widget, Prop what) {
             if (widget.IsWindowless())
                 impl.InvalidateContainer(widget);
             else if (widget.GetKind() == Kind::Frame)
-                InvalidateRect(hwnd, nullptr, FALSE);
+                impl.Invalidate(hwnd, false);
             break;
         case Prop::Geometry:
             impl.Place(widget);
             break;
         case Prop::Visible:
             if (widget.GetKind() == Kind::Form) {
+                if (widget.Visible()) {
+                    auto it = impl.peers.find(&widget);
+                    if (it != impl.peers.end() && it->second.placePending) {
+                        PixelRect r = widget.PixelBounds();
+                        it->second.placePending = false;
+                        SetWindowPos(hwnd, nullptr, r.x, r.y, r.width, r.height,
+                                     SWP_NOZORDER | SWP_NOACTIVATE);
+                    }
+                }
                 ShowWindow(hwnd, widget.Visible() ? SW_SHOW : SW_HIDE);
                 if (widget.Visible()) {
                     SetForegroundWindow(hwnd);
@@ -1239,7 +1310,7 @@ void Win32Ui::Update(Widget& widget, Prop what) {
             if (widget.IsWindowless())
                 impl.InvalidateContainer(widget);
             else
-                InvalidateRect(hwnd, nullptr, FALSE);
+                impl.Invalidate(hwnd, false);
             break;
         case Prop::Colors:
         case Prop::Picture:
@@ -1247,14 +1318,14 @@ void Win32Ui::Update(Widget& widget, Prop what) {
             if (widget.IsWindowless())
                 impl.InvalidateContainer(widget);
             else
-                InvalidateRect(hwnd, nullptr, what != Prop::Surface);
+                impl.Invalidate(hwnd, what != Prop::Surface);
             break;
         case Prop::Font:
             impl.PushFont(widget);
             if (widget.IsWindowless())
                 impl.InvalidateContainer(widget);
             else
-                InvalidateRect(hwnd, nullptr, TRUE);
+                impl.Invalidate(hwnd, true);
             break;
         case Prop::Appearance:
             impl.Restyle(widget);
