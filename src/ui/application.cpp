@@ -21,6 +21,16 @@ void Application::DoEvents() {
     if (!ended_) backend_.DoEvents(*this);
 }
 
+void Application::PollWait() {
+    if (ended_) return;
+    backend_.DoEvents(*this);
+    if (!ended_) backend_.Idle(*this, kPollIntervalMs, true);
+}
+
+void Application::PollPause() {
+    if (!ended_) backend_.Idle(*this, kPollIntervalMs, false);
+}
+
 int Application::MsgBox(const std::string& prompt, int flags, const std::string& title) {
     return backend_.MessageBox(prompt, flags, title.empty() ? title_ : title);
 }

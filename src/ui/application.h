@@ -50,8 +50,17 @@ class Application {
     bool PrevInstance() const { return prevInstance_; }
     void SetPrevInstance(bool running) { prevInstance_ = running; }
 
-    // Lets pending window events run (the call every polling loop makes).
+    // Lets pending window events run.
     void DoEvents();
+    // The step of every polling loop: lets pending window events run, then gives the
+    // processor away until input arrives or kPollIntervalMs have passed. A loop built on it
+    // still polls many times a second, so it answers a person at once, yet a program that
+    // waits for a touch costs next to no CPU.
+    void PollWait();
+    // The pause of a polling loop that must not run window events (the calibration capture
+    // while the panel is held): kPollIntervalMs without looking at the queue.
+    void PollPause();
+    static constexpr int kPollIntervalMs = 5;
     // A message box with the classic flags; an empty title shows the application title.
     // Returns the button pressed (vbOK, vbYes, vbNo, ...).
     int MsgBox(const std::string& prompt, int flags = vbOKOnly, const std::string& title = {});

@@ -60,6 +60,9 @@ class Backend {
 
     // Lets pending window events run, then returns.
     virtual void DoEvents(Application& app) = 0;
+    // Gives the processor away for up to `milliseconds`; with wakeOnInput, returns early as
+    // soon as input or a message for the program arrives (nothing is taken from the queue).
+    virtual void Idle(Application& app, int milliseconds, bool wakeOnInput) = 0;
     // Runs events until no form is loaded or the program ended (returns at once headless).
     virtual void RunLoop(Application& app) = 0;
 

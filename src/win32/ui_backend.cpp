@@ -1384,6 +1384,17 @@ void Win32Ui::DoEvents(Application& app) {
     }
 }
 
+void Win32Ui::Idle(Application&, int milliseconds, bool wakeOnInput) {
+    const DWORD ms = milliseconds > 0 ? static_cast<DWORD>(milliseconds) : 0;
+    if (!wakeOnInput) {
+        Sleep(ms);
+        return;
+    }
+    // Sent messages (another program's WM_USER command) are delivered inside the wait;
+    // posted input and messages wake it and are left for the caller's next DoEvents.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, ms, QS_ALLINPUT);
+}
+
 void Win32Ui::RunLoop(Application& app) {
     MSG m;
     while (!app.Ended() && !app.Forms().empty()) {

@@ -43,6 +43,7 @@ class Win32Ui final : public ui::Backend {
     void Update(ui::Widget& widget, ui::Prop what) override;
     void SetFocus(ui::Widget& widget) override;
     void DoEvents(ui::Application& app) override;
+    void Idle(ui::Application& app, int milliseconds, bool wakeOnInput) override;
     void RunLoop(ui::Application& app) override;
     int MessageBox(const std::string& text, int flags, const std::string& title) override;
     void Beep() override;

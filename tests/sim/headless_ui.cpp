@@ -196,6 +196,11 @@ void HeadlessUi::DoEvents(Application&) {
     }
 }
 
+void HeadlessUi::Idle(Application&, int milliseconds, bool wakeOnInput) {
+    idles_.push_back({milliseconds, wakeOnInput, doEvents_});
+    if (clock_ && milliseconds > 0) clock_->Sleep(static_cast<std::uint32_t>(milliseconds));
+}
+
 void HeadlessUi::RunLoop(Application&) {}
 
 // ---------------------------------------------------------------- message boxes

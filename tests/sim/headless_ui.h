@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "ui/forms.h"
 
 namespace qm::sim {
@@ -65,6 +66,15 @@ class HeadlessUi : public ui::Backend {
     int DoEventsCount() const { return doEvents_; }
     // A program polling longer than this many DoEvents calls is taken to hang: DoEvents throws.
     void SetDoEventsLimit(long limit) { doEventsLimit_ = limit; }
+    // The idle time of the program's polling loops runs on this clock (the world's), so a
+    // test sees how long a loop waited and a timed wait ends without real time passing.
+    void UseClock(Clock& clock) { clock_ = &clock; }
+    struct IdleCall {
+        int milliseconds = 0;
+        bool wakeOnInput = false;
+        int afterDoEvents = 0;  // DoEvents calls made before this pause
+    };
+    const std::vector<IdleCall>& Idles() const { return idles_; }
 
     // ---- message boxes ----
     struct Box {
@@ -105,6 +115,7 @@ class HeadlessUi : public ui::Backend {
     void Update(ui::Widget& widget, ui::Prop what) override;
     void SetFocus(ui::Widget& widget) override;
     void DoEvents(ui::Application& app) override;
+    void Idle(ui::Application& app, int milliseconds, bool wakeOnInput) override;
     void RunLoop(ui::Application& app) override;
     int MessageBox(const std::string& text, int flags, const std::string& title) override;
     void Beep() override { ++beeps_; }
@@ -130,6 +141,8 @@ class HeadlessUi : public ui::Backend {
     double twipsPerPixel_;
     int doEvents_ = 0;
     long doEventsLimit_ = 1000000;
+    Clock* clock_ = nullptr;
+    std::vector<IdleCall> idles_;
     struct Scheduled {
         int at;
         std::function<void()> action;

@@ -17,7 +17,7 @@
 namespace qm::sim {
 
 struct World {
-    explicit World(const Variant& v) : variant(v), driver(DevicePath(v)) {}
+    explicit World(const Variant& v) : variant(v), driver(DevicePath(v)) { ui.UseClock(clock); }
 
     const Variant& variant;
     HeadlessUi ui;
