@@ -20,9 +20,11 @@ void WaitSeconds(ui::Application& app, Clock& clock, int n) {
     const std::uint64_t start = NearestSecond(clock.TickMilliseconds());
     const std::uint64_t span = n > 0 ? static_cast<std::uint64_t>(n) : 0;
     const std::uint64_t end = (start + span) * 1000;
-    do {
-        app.PollWait();
-    } while (!app.Ended() && clock.TickMilliseconds() < end);
+    // Events first and the clock read after them, as every round of the loop does; the
+    // processor is given away only while the end is still ahead, so a pause that is already
+    // over (n = 0, or a start rounded far down) costs one round of events and nothing more.
+    app.DoEvents();
+    while (!app.Ended() && clock.TickMilliseconds() < end) app.PollWait();
 }
 
 }  // namespace qm
