@@ -1,5 +1,6 @@
 #include "control_panel/control_panel.h"
 
+#include "common_ui/frm_about.h"
 #include "control_panel/frm_calibration.h"
 #include "control_panel/frm_main.h"
 #include "control_panel/frm_test.h"
@@ -20,6 +21,10 @@ ControlPanel::ControlPanel(ui::Application& application, const ControlPanelPorts
     frmTest_ = std::make_unique<TestForm>(*this);
     AddForm(*frmCalibration_);
     AddForm(*frmTest_);
+    frmAbout_ = std::make_unique<AboutForm>(
+        app, AboutOpener{*frmMain_, frmMain_->Header(), frmMain_->imgIcon, LogoPresent,
+                         store.VenderStyle});
+    AddForm(*frmAbout_);
 }
 
 ControlPanel::~ControlPanel() = default;

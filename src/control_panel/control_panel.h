@@ -37,6 +37,7 @@ struct ControlPanelPorts {
 class MainForm;
 class CalibrationForm;
 class TestForm;
+class AboutForm;
 
 class ControlPanel {
   public:
@@ -77,6 +78,7 @@ class ControlPanel {
     std::unique_ptr<MainForm> frmMain_;
     std::unique_ptr<CalibrationForm> frmCalibration_;
     std::unique_ptr<TestForm> frmTest_;
+    std::unique_ptr<AboutForm> frmAbout_;
     std::map<std::string, ui::Form*> forms_;
 };
 
