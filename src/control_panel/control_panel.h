@@ -38,6 +38,10 @@ class MainForm;
 class CalibrationForm;
 class TestForm;
 class AboutForm;
+class SerialPortForm;
+class COMxSetForm;
+class McuInfoForm;
+class SupportForm;
 
 class ControlPanel {
   public:
@@ -79,6 +83,10 @@ class ControlPanel {
     std::unique_ptr<CalibrationForm> frmCalibration_;
     std::unique_ptr<TestForm> frmTest_;
     std::unique_ptr<AboutForm> frmAbout_;
+    std::unique_ptr<SerialPortForm> frmSerialPort_;
+    std::unique_ptr<COMxSetForm> frmCOMxSet_;
+    std::unique_ptr<McuInfoForm> frmMcuInfo_;
+    std::unique_ptr<SupportForm> frmSupport_;
     std::map<std::string, ui::Form*> forms_;
 };
 
