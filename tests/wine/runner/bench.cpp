@@ -45,6 +45,44 @@ bool FileExists(const std::string& path) {
 
 // ---- processes ----------------------------------------------------------------------------
 
+bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok =
+        WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+        written == bytes.size();
+    CloseHandle(h);
+    return ok;
+}
+
+bool WriteBitmap(const std::string& path, int width, int height) {
+    const int stride = (width * 3 + 3) & ~3;
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof(info);
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(info);
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * height);
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof(file));
+    bytes.append(reinterpret_cast<const char*>(&info), sizeof(info));
+    for (int y = 0; y < height; ++y) {
+        std::string row(static_cast<std::size_t>(stride), '\0');
+        for (int x = 0; x < width; ++x) {
+            const int band = x * 3 / width;  // blue, green, red from left to right (BGR order)
+            row[static_cast<std::size_t>(x * 3 + band)] = static_cast<char>(0xC0);
+        }
+        bytes += row;
+    }
+    return WriteFileBytes(path, bytes);
+}
+
 Process Start(const std::string& path, const std::string& arguments) {
     std::string commandLine = "\"" + path + "\"";
     if (!arguments.empty()) commandLine += " " + arguments;
@@ -409,6 +447,19 @@ bool LooksLikeMessageBox(HWND w) {
 }
 
 }  // namespace
+
+std::vector<COLORREF> ShownPixels(HWND window) {
+    const SIZE size = ClientSize(window);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    HDC screen = GetDC(nullptr);
+    const Pixels shot = Capture(screen, origin.x, origin.y, size.cx, size.cy);
+    ReleaseDC(nullptr, screen);
+    std::vector<COLORREF> out;
+    out.reserve(shot.p.size());
+    for (std::uint32_t v : shot.p) out.push_back(RGB((v >> 16) & 255, (v >> 8) & 255, v & 255));
+    return out;
+}
 
 MessageBoxInfo ReadMessageBox(HWND box) {
     MessageBoxInfo info;

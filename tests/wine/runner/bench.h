@@ -42,6 +42,12 @@ std::string InstallDir(Build build);
 std::string ProgramPath(Build build, const std::string& fileName);
 bool FileExists(const std::string& path);
 
+// The whole file made of `bytes`; false when it cannot be written.
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
+// A 24-bit Windows bitmap of the given size in three colour bands, blue, green and red
+// (192) from left to right, as a vendor's file.
+bool WriteBitmap(const std::string& path, int width, int height);
+
 // ---- processes ----------------------------------------------------------------------------
 
 struct Process {
@@ -104,6 +110,10 @@ bool IsVisible(HWND window);  // the window and all its parents are visible
 RECT Placement(HWND window);
 // Client-area size in pixels.
 SIZE ClientSize(HWND window);
+
+// What the display shows over a window's client area (whatever lies on top), row by row
+// from the top.
+std::vector<COLORREF> ShownPixels(HWND window);
 
 // Button press as the user makes it (posted BM_CLICK, so a handler that opens a modal
 // message box does not block the runner).
