@@ -58,6 +58,7 @@ COMxSetForm::COMxSetForm(ControlPanel& cp) : ui::Form(cp.app, "frmCOMxSet"), cp_
         "or operation correctly.");
 
     Frame1.Move(480, 2280, 5580, 2160);
+    Frame1.SetCaption("");
     for (int i : cboIRQ.Indexes()) {
         const double top = 300 + (i - 1) * kRowStep;
         lblCOM(i).Move(240, top + 60, 600, 195);

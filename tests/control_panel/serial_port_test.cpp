@@ -196,6 +196,7 @@ TEST(COMxSet, LoadsTheRowsFromTheBlock) {
     }
     EXPECT_EQ(f.PendingIrq(3), 9) << "a row without a choice stands for its stored IRQ";
     EXPECT_FALSE(f.cmdSave.Enabled()) << "nothing changed, the unmatched row included";
+    EXPECT_EQ(f.Frame1.Caption(), "");
     EXPECT_TRUE(p.world.driver.Log().empty());
 }
 
