@@ -32,6 +32,13 @@ void DesignDialogHeader(const BrandingHeader& header, ui::PictureBox& picIcon, u
     imgIcon.SetPicture(icon);
 }
 
+void DesignOkButton(ui::CommandButton& cmdOK, double left, double top) {
+    cmdOK.Move(left, top, 1215, 375);
+    cmdOK.SetCaption("&OK");
+    cmdOK.SetDefault(true);
+    cmdOK.SetCancel(true);
+}
+
 AboutForm::AboutForm(ui::Application& app, const AboutOpener& opener)
     : ui::Form(app, "frmAbout"), opener_(opener) {
     SetCaption(" About");
@@ -42,11 +49,7 @@ AboutForm::AboutForm(ui::Application& app, const AboutOpener& opener)
     lblCopyright.Move(480, 1380, 5580, 195);
     lblCopyright.SetBackStyle(ui::vbTransparent);
 
-    cmdOK.Move(2700, 1860, 1215, 375);
-    cmdOK.SetCaption("&OK");
-    // The only button: Enter and Esc both close the box.
-    cmdOK.SetDefault(true);
-    cmdOK.SetCancel(true);
+    DesignOkButton(cmdOK, 2700, 1860);
     cmdOK.onClick = [this] { Unload(); };
 }
 

@@ -57,4 +57,8 @@ class AboutForm : public ui::Form {
 void DesignDialogHeader(const BrandingHeader& header, ui::PictureBox& picIcon, ui::Image& imgIcon,
                         const ui::PicturePtr& icon);
 
+// The one closing button of a small dialog: "&OK", 1215 x 375 twips, both the default and
+// the cancel button, so Enter and Esc do what it does.
+void DesignOkButton(ui::CommandButton& cmdOK, double left, double top);
+
 }  // namespace qm

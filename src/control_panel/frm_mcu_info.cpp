@@ -27,10 +27,7 @@ McuInfoForm::McuInfoForm(ControlPanel& cp) : ui::Form(cp.app, "frmMcuInfo"), cp_
     lblMcuInfo.SetBackStyle(ui::vbTransparent);
     lblMcuInfo.SetCaption("MCU-Mode=D4  MCU-Version=4.2  Checksum=00000000");
 
-    cmdOK.Move(2700, 1860, 1215, 375);
-    cmdOK.SetCaption("&OK");
-    cmdOK.SetDefault(true);
-    cmdOK.SetCancel(true);
+    DesignOkButton(cmdOK, 2700, 1860);
     cmdOK.onClick = [this] { Unload(); };
 }
 

@@ -39,13 +39,10 @@ SerialPortForm::SerialPortForm(ControlPanel& cp) : ui::Form(cp.app, "frmSerialPo
         lbl.SetCaption("COM" + std::to_string(n) + ", BasePort=1111h, IRQ=11");
     }
 
-    cmdOK.Move(2700, 4740, 1215, 375);
-    cmdOK.SetCaption("&OK");
-    cmdOK.SetDefault(true);
     // Esc closes the view as in any dialog: the design's cancel button, cmdSetup, is hidden
     // and disabled, so Esc would do nothing, and if it were ever offered Esc would open the
     // configuration instead of leaving.
-    cmdOK.SetCancel(true);
+    DesignOkButton(cmdOK, 2700, 4740);
     cmdOK.onClick = [this] { cmdOK_Click(); };
     cmdSetup.Move(480, 4740, 1215, 375);
     cmdSetup.SetCaption("&Setup");

@@ -1,5 +1,6 @@
 #include "control_panel/frm_support.h"
 
+#include "common_ui/frm_about.h"
 #include "common_ui/message_boxes.h"
 #include "common_ui/window_helpers.h"
 #include "control_panel/frm_main.h"
@@ -26,10 +27,7 @@ SupportForm::SupportForm(ControlPanel& cp) : ui::Form(cp.app, "frmSupport"), cp_
     picSupport.SetBorderStyle(ui::vbBSNone);
     picSupport.SetAutoSize(true);
     picSupport.SetTabStop(false);
-    cmdOK.Move(1800, 2580, 1215, 375);
-    cmdOK.SetCaption("&OK");
-    cmdOK.SetDefault(true);
-    cmdOK.SetCancel(true);
+    DesignOkButton(cmdOK, 1800, 2580);
     cmdOK.onClick = [this] { Unload(); };
 }
 

@@ -55,16 +55,6 @@ int LabelTextWidth(const std::string& text) {
     return r.right - r.left;
 }
 
-// Layout units: twips at the display's resolution (15 twips per pixel at 96 dpi).
-int Dpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi;
-}
-int Px(double twips) { return static_cast<int>(twips * Dpi() / 1440.0 + 0.5); }
-int Twips(int pixels) { return pixels * 1440 / Dpi(); }
-
 // Puts a product value back when the scope ends, whatever the test did to it.
 class ValueRestorer {
   public:

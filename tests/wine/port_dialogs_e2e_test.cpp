@@ -26,14 +26,6 @@ std::string BuildName(const testing::TestParamInfo<Build>& info) {
     return info.param == Build::Serial ? "Serial" : "Ps2";
 }
 
-int Dpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi;
-}
-int Px(double twips) { return static_cast<int>(twips * Dpi() / 1440.0 + 0.5); }
-
 // A top-level window of the process, other than `except`, that carries a control of this
 // name; nullptr when none shows within the time.
 HWND WaitForDialog(const Process& process, const std::string& control, HWND except = nullptr,
@@ -47,41 +39,6 @@ HWND WaitForDialog(const Process& process, const std::string& control, HWND exce
         },
         timeoutMs);
     return found;
-}
-
-// Real input through the system's queue, as a person gives it: the modifier keys held while
-// the mouse goes to (x, y) of the control's client area and the button is pressed and
-// released `clicks` times.
-void RealMouse(HWND control, int x, int y, DWORD downFlag, DWORD upFlag,
-               const std::vector<WORD>& modifiers = {}, int clicks = 1) {
-    POINT at{x, y};
-    ClientToScreen(control, &at);
-    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
-    std::vector<INPUT> inputs;
-    auto key = [&](WORD vk, bool up) {
-        INPUT in{};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wVk = vk;
-        in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, 0));
-        in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        inputs.push_back(in);
-    };
-    auto mouse = [&](DWORD flags) {
-        INPUT in{};
-        in.type = INPUT_MOUSE;
-        in.mi.dx = (at.x * 65535 + w / 2) / (w - 1);
-        in.mi.dy = (at.y * 65535 + h / 2) / (h - 1);
-        in.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
-        inputs.push_back(in);
-    };
-    for (WORD m : modifiers) key(m, false);
-    mouse(MOUSEEVENTF_MOVE);
-    for (int i = 0; i < clicks; ++i) {
-        mouse(downFlag);
-        mouse(upFlag);
-    }
-    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) key(*it, true);
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 // The colour shown at (x, y) of a window's client area.
@@ -230,12 +187,12 @@ TEST_P(SerialPortDialogsTest, ShiftCtrlMiddlePressOnTheSerialPortButtonShowsTheM
     ASSERT_NE(button, nullptr);
     SetForegroundWindow(main);
     // A middle press with Ctrl alone opens nothing.
-    RealMouse(button, 20, 10, MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP, {VK_CONTROL});
+    RealMouse(button, 20, 10, MouseButton::Middle, {VK_CONTROL});
     ASSERT_TRUE(Settle(main));
     EXPECT_TRUE(IsVisible(main));
     EXPECT_EQ(TopWindowsOf(app->pid), std::vector<HWND>{main});
 
-    RealMouse(button, 20, 10, MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP, {VK_SHIFT, VK_CONTROL});
+    RealMouse(button, 20, 10, MouseButton::Middle, {VK_SHIFT, VK_CONTROL});
     HWND dialog = WaitForDialog(app.get(), "lblMcuInfo", main);
     ASSERT_NE(dialog, nullptr) << "no MCU information window";
     ASSERT_TRUE(Settle(dialog));
@@ -358,7 +315,7 @@ TEST_P(PortDialogsTest, AboutBoxFromTheAboutButtonAndTheIcon) {
     HWND icon = FindControl(main, "picIcon");
     ASSERT_NE(icon, nullptr);
     const SIZE box = ClientSize(icon);
-    RealMouse(icon, box.cx / 2, box.cy / 2, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, {}, 2);
+    RealMouse(icon, box.cx / 2, box.cy / 2, MouseButton::Left, {}, 2);
     about = WaitForWindow(app.get(), " About", kWindowMs);
     ASSERT_NE(about, nullptr) << "the double click opened no about box";
     ASSERT_TRUE(Settle(about));

@@ -45,6 +45,15 @@ bool FileExists(const std::string& path) {
 
 // ---- processes ----------------------------------------------------------------------------
 
+int Dpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+int Px(double twips) { return static_cast<int>(twips * Dpi() / 1440.0 + 0.5); }
+int Twips(int pixels) { return pixels * 1440 / Dpi(); }
+
 bool WriteFileBytes(const std::string& path, const std::string& bytes) {
     HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -287,23 +296,61 @@ void PostChars(HWND window, const std::string& text) {
     for (unsigned char c : text) PostMessageA(window, WM_CHAR, c, 1);
 }
 
+namespace {
+
+void AddKey(std::vector<INPUT>& inputs, WORD vk, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, 0));
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    inputs.push_back(in);
+}
+
+// `between` wrapped in the modifiers' presses and releases, sent as one piece of input.
+void SendWithModifiers(const std::vector<WORD>& modifiers, std::vector<INPUT> between) {
+    std::vector<INPUT> inputs;
+    for (WORD m : modifiers) AddKey(inputs, m, false);
+    inputs.insert(inputs.end(), between.begin(), between.end());
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) AddKey(inputs, *it, true);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+}  // namespace
+
 void PressKeys(HWND window, WORD virtualKey, const std::vector<WORD>& modifiers) {
     HWND top = GetAncestor(window, GA_ROOT);
     SetForegroundWindow(top ? top : window);
+    std::vector<INPUT> key;
+    AddKey(key, virtualKey, false);
+    AddKey(key, virtualKey, true);
+    SendWithModifiers(modifiers, key);
+}
+
+void RealMouse(HWND control, int x, int y, MouseButton button, const std::vector<WORD>& modifiers,
+               int clicks) {
+    POINT at{x, y};
+    ClientToScreen(control, &at);
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    DWORD down = MOUSEEVENTF_LEFTDOWN, up = MOUSEEVENTF_LEFTUP;
+    if (button == MouseButton::Middle) down = MOUSEEVENTF_MIDDLEDOWN, up = MOUSEEVENTF_MIDDLEUP;
+    if (button == MouseButton::Right) down = MOUSEEVENTF_RIGHTDOWN, up = MOUSEEVENTF_RIGHTUP;
     std::vector<INPUT> inputs;
-    auto key = [&](WORD vk, bool up) {
+    auto mouse = [&](DWORD flags) {
         INPUT in{};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wVk = vk;
-        in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, 0));
-        in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        in.type = INPUT_MOUSE;
+        // Absolute positions run from 0 to 65535 across the screen.
+        in.mi.dx = (at.x * 65535 + w / 2) / (w - 1);
+        in.mi.dy = (at.y * 65535 + h / 2) / (h - 1);
+        in.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
         inputs.push_back(in);
     };
-    for (WORD m : modifiers) key(m, false);
-    key(virtualKey, false);
-    key(virtualKey, true);
-    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) key(*it, true);
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    mouse(MOUSEEVENTF_MOVE);
+    for (int i = 0; i < clicks; ++i) {
+        mouse(down);
+        mouse(up);
+    }
+    SendWithModifiers(modifiers, inputs);
 }
 
 bool Settle(HWND window, DWORD timeoutMs) {
