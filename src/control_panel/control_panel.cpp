@@ -1,7 +1,12 @@
 #include "control_panel/control_panel.h"
 
+#include "common_ui/frm_about.h"
 #include "control_panel/frm_calibration.h"
+#include "control_panel/frm_comx_set.h"
 #include "control_panel/frm_main.h"
+#include "control_panel/frm_mcu_info.h"
+#include "control_panel/frm_serial_port.h"
+#include "control_panel/frm_support.h"
 #include "control_panel/frm_test.h"
 
 namespace qm {
@@ -20,6 +25,18 @@ ControlPanel::ControlPanel(ui::Application& application, const ControlPanelPorts
     frmTest_ = std::make_unique<TestForm>(*this);
     AddForm(*frmCalibration_);
     AddForm(*frmTest_);
+    frmAbout_ = std::make_unique<AboutForm>(
+        app, AboutOpener{*frmMain_, frmMain_->Header(), frmMain_->imgIcon, LogoPresent,
+                         store.VenderStyle});
+    AddForm(*frmAbout_);
+    frmSerialPort_ = std::make_unique<SerialPortForm>(*this);
+    frmCOMxSet_ = std::make_unique<COMxSetForm>(*this);
+    frmMcuInfo_ = std::make_unique<McuInfoForm>(*this);
+    frmSupport_ = std::make_unique<SupportForm>(*this);
+    AddForm(*frmSerialPort_);
+    AddForm(*frmCOMxSet_);
+    AddForm(*frmMcuInfo_);
+    AddForm(*frmSupport_);
 }
 
 ControlPanel::~ControlPanel() = default;

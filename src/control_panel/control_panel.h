@@ -37,6 +37,11 @@ struct ControlPanelPorts {
 class MainForm;
 class CalibrationForm;
 class TestForm;
+class AboutForm;
+class SerialPortForm;
+class COMxSetForm;
+class McuInfoForm;
+class SupportForm;
 
 class ControlPanel {
   public:
@@ -77,6 +82,11 @@ class ControlPanel {
     std::unique_ptr<MainForm> frmMain_;
     std::unique_ptr<CalibrationForm> frmCalibration_;
     std::unique_ptr<TestForm> frmTest_;
+    std::unique_ptr<AboutForm> frmAbout_;
+    std::unique_ptr<SerialPortForm> frmSerialPort_;
+    std::unique_ptr<COMxSetForm> frmCOMxSet_;
+    std::unique_ptr<McuInfoForm> frmMcuInfo_;
+    std::unique_ptr<SupportForm> frmSupport_;
     std::map<std::string, ui::Form*> forms_;
 };
 

@@ -20,7 +20,10 @@ function(qm_program target variant entry library description level)
   set(QM_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest)
   configure_file(${QM_RES_DIR}/program.manifest.in ${QM_MANIFEST} @ONLY)
   configure_file(${QM_RES_DIR}/program.rc.in ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc @ONLY)
-  add_executable(${target} WIN32 ${entry_file} ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc)
+  # The lean runtime is an object of the program (not of a library), so it replaces the
+  # runtime's own definitions instead of coming after them.
+  add_executable(${target} WIN32 ${entry_file} ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc
+                                 ${CMAKE_CURRENT_SOURCE_DIR}/runtime/lean_runtime.cpp)
   target_compile_definitions(${target} PRIVATE QM_VARIANT_${variant})
   target_link_libraries(${target} PRIVATE ${library} qm_win32)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/programs)

@@ -1117,6 +1117,15 @@ LRESULT CALLBACK Win32Ui::Impl::ContainerProc(HWND hwnd, UINT msg, WPARAM wParam
                 }
                 impl->Invalidate(hwnd, false);
                 break;
+            case WM_GETMINMAXINFO: {
+                // The program may make a form larger than the screen (a support picture wider
+                // than it); the system would otherwise cut the window to the screen's size.
+                auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+                const PixelRect r = form.PixelBounds();
+                limits->ptMaxTrackSize.x = std::max<LONG>(limits->ptMaxTrackSize.x, r.width);
+                limits->ptMaxTrackSize.y = std::max<LONG>(limits->ptMaxTrackSize.y, r.height);
+                return 0;
+            }
             case DM_GETDEFID:
                 return impl->DefaultId(form);
             default:

@@ -409,13 +409,10 @@ TEST(MainWindowGestures, ButtonsOfLaterDialogsDoNothingYet) {
     Panel p(kSerialVariant);
     ASSERT_EQ(p.Start(), kExitNormal);
     MainForm& f = p.frm();
-    for (ui::CommandButton* b : {&f.cmdSerialPort, &f.cmdVirtualButton, &f.cmdFeedbackSound,
-                                 &f.cmdSleepTime, &f.cmdSupport}) {
+    for (ui::CommandButton* b : {&f.cmdVirtualButton, &f.cmdFeedbackSound, &f.cmdSleepTime}) {
         p.world.ui.Click(*b);
         EXPECT_TRUE(f.Visible()) << b->Name();
     }
-    p.world.ui.DblClick(f.imgIcon);
-    p.world.ui.MouseDown(f.cmdSerialPort, ui::vbMiddleButton, ui::vbShiftMask | ui::vbCtrlMask);
     EXPECT_TRUE(f.Visible());
     EXPECT_FALSE(p.app.Ended());
 }

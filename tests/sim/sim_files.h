@@ -13,12 +13,16 @@ namespace qm::sim {
 class SimFiles final : public Files {
   public:
     void AddFile(const std::string& path);
+    // A file with these contents (AddFile's files are empty).
+    void AddFile(const std::string& path, std::vector<std::uint8_t> contents);
     // A file that exists but cannot be opened for reading (locked or access denied).
     void AddUnreadableFile(const std::string& path);
     void AddFolder(const std::string& path);
     void Remove(const std::string& path);
 
     bool CanOpenForReading(const std::string& path) override;
+    std::optional<std::vector<std::uint8_t>> ReadFile(const std::string& path,
+                                                      std::size_t maxBytes) override;
 
     // Every path the program asked to open, as given.
     const std::vector<std::string>& Opens() const { return opens_; }
@@ -27,6 +31,7 @@ class SimFiles final : public Files {
     enum class Kind { File, UnreadableFile, Folder };
     static std::string Key(const std::string& path);
     std::map<std::string, Kind> entries_;
+    std::map<std::string, std::vector<std::uint8_t>> contents_;
     std::vector<std::string> opens_;
 };
 

@@ -55,51 +55,6 @@ int LabelTextWidth(const std::string& text) {
     return r.right - r.left;
 }
 
-// A 24-bit Windows bitmap of the given size in three colour bands, as a vendor's file.
-bool WriteBitmap(const std::string& path, int width, int height) {
-    const int stride = (width * 3 + 3) & ~3;
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER info{};
-    info.biSize = sizeof(info);
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    info.biCompression = BI_RGB;
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof(file) + sizeof(info);
-    file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * height);
-    std::string bytes(reinterpret_cast<const char*>(&file), sizeof(file));
-    bytes.append(reinterpret_cast<const char*>(&info), sizeof(info));
-    for (int y = 0; y < height; ++y) {
-        std::string row(static_cast<std::size_t>(stride), '\0');
-        for (int x = 0; x < width; ++x) {
-            const int band = x * 3 / width;  // blue, green, red from left to right (BGR order)
-            row[static_cast<std::size_t>(x * 3 + band)] = static_cast<char>(0xC0);
-        }
-        bytes += row;
-    }
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const bool ok =
-        WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-        written == bytes.size();
-    CloseHandle(h);
-    return ok;
-}
-
-// Layout units: twips at the display's resolution (15 twips per pixel at 96 dpi).
-int Dpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi;
-}
-int Px(double twips) { return static_cast<int>(twips * Dpi() / 1440.0 + 0.5); }
-int Twips(int pixels) { return pixels * 1440 / Dpi(); }
-
 // Puts a product value back when the scope ends, whatever the test did to it.
 class ValueRestorer {
   public:
@@ -526,8 +481,14 @@ TEST_P(ControlPanelTest, VendorFilesBrandTheHeaderAndSwitchTheSupportButton) {
         if (c.logo) {
             EXPECT_FALSE(Screenshot(ShotName("logo")).empty()) << "no screenshot helper answered";
         }
-        ClickAt(support, 10, 10);  // opens nothing yet, and nothing at all when disabled
+        ClickAt(support, 10, 10);  // a disabled button opens nothing
         ASSERT_TRUE(Settle(main));
+        if (c.supportEnabled) {  // the support picture or the about box; leave it again
+            ASSERT_TRUE(WaitUntil([&] { return !IsVisible(main); }, 10000));
+            for (HWND w : TopWindowsOf(app->pid))
+                if (w != main) Click(FindControl(w, "cmdOK"));
+            ASSERT_TRUE(WaitUntil([&] { return IsVisible(main); }, 10000));
+        }
         Click(FindControl(main, "cmdExit"));
         EXPECT_EQ(WaitForExit(app.get(), kExitMs), std::optional<DWORD>(0));
     }

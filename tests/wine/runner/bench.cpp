@@ -45,6 +45,53 @@ bool FileExists(const std::string& path) {
 
 // ---- processes ----------------------------------------------------------------------------
 
+int Dpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+int Px(double twips) { return static_cast<int>(twips * Dpi() / 1440.0 + 0.5); }
+int Twips(int pixels) { return pixels * 1440 / Dpi(); }
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok =
+        WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+        written == bytes.size();
+    CloseHandle(h);
+    return ok;
+}
+
+bool WriteBitmap(const std::string& path, int width, int height) {
+    const int stride = (width * 3 + 3) & ~3;
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    info.biSize = sizeof(info);
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof(file) + sizeof(info);
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * height);
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof(file));
+    bytes.append(reinterpret_cast<const char*>(&info), sizeof(info));
+    for (int y = 0; y < height; ++y) {
+        std::string row(static_cast<std::size_t>(stride), '\0');
+        for (int x = 0; x < width; ++x) {
+            const int band = x * 3 / width;  // blue, green, red from left to right (BGR order)
+            row[static_cast<std::size_t>(x * 3 + band)] = static_cast<char>(0xC0);
+        }
+        bytes += row;
+    }
+    return WriteFileBytes(path, bytes);
+}
+
 Process Start(const std::string& path, const std::string& arguments) {
     std::string commandLine = "\"" + path + "\"";
     if (!arguments.empty()) commandLine += " " + arguments;
@@ -249,23 +296,61 @@ void PostChars(HWND window, const std::string& text) {
     for (unsigned char c : text) PostMessageA(window, WM_CHAR, c, 1);
 }
 
+namespace {
+
+void AddKey(std::vector<INPUT>& inputs, WORD vk, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, 0));
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    inputs.push_back(in);
+}
+
+// `between` wrapped in the modifiers' presses and releases, sent as one piece of input.
+void SendWithModifiers(const std::vector<WORD>& modifiers, std::vector<INPUT> between) {
+    std::vector<INPUT> inputs;
+    for (WORD m : modifiers) AddKey(inputs, m, false);
+    inputs.insert(inputs.end(), between.begin(), between.end());
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) AddKey(inputs, *it, true);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+}  // namespace
+
 void PressKeys(HWND window, WORD virtualKey, const std::vector<WORD>& modifiers) {
     HWND top = GetAncestor(window, GA_ROOT);
     SetForegroundWindow(top ? top : window);
+    std::vector<INPUT> key;
+    AddKey(key, virtualKey, false);
+    AddKey(key, virtualKey, true);
+    SendWithModifiers(modifiers, key);
+}
+
+void RealMouse(HWND control, int x, int y, MouseButton button, const std::vector<WORD>& modifiers,
+               int clicks) {
+    POINT at{x, y};
+    ClientToScreen(control, &at);
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    DWORD down = MOUSEEVENTF_LEFTDOWN, up = MOUSEEVENTF_LEFTUP;
+    if (button == MouseButton::Middle) down = MOUSEEVENTF_MIDDLEDOWN, up = MOUSEEVENTF_MIDDLEUP;
+    if (button == MouseButton::Right) down = MOUSEEVENTF_RIGHTDOWN, up = MOUSEEVENTF_RIGHTUP;
     std::vector<INPUT> inputs;
-    auto key = [&](WORD vk, bool up) {
+    auto mouse = [&](DWORD flags) {
         INPUT in{};
-        in.type = INPUT_KEYBOARD;
-        in.ki.wVk = vk;
-        in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, 0));
-        in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        in.type = INPUT_MOUSE;
+        // Absolute positions run from 0 to 65535 across the screen.
+        in.mi.dx = (at.x * 65535 + w / 2) / (w - 1);
+        in.mi.dy = (at.y * 65535 + h / 2) / (h - 1);
+        in.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE;
         inputs.push_back(in);
     };
-    for (WORD m : modifiers) key(m, false);
-    key(virtualKey, false);
-    key(virtualKey, true);
-    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) key(*it, true);
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    mouse(MOUSEEVENTF_MOVE);
+    for (int i = 0; i < clicks; ++i) {
+        mouse(down);
+        mouse(up);
+    }
+    SendWithModifiers(modifiers, inputs);
 }
 
 bool Settle(HWND window, DWORD timeoutMs) {
@@ -409,6 +494,19 @@ bool LooksLikeMessageBox(HWND w) {
 }
 
 }  // namespace
+
+std::vector<COLORREF> ShownPixels(HWND window) {
+    const SIZE size = ClientSize(window);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    HDC screen = GetDC(nullptr);
+    const Pixels shot = Capture(screen, origin.x, origin.y, size.cx, size.cy);
+    ReleaseDC(nullptr, screen);
+    std::vector<COLORREF> out;
+    out.reserve(shot.p.size());
+    for (std::uint32_t v : shot.p) out.push_back(RGB((v >> 16) & 255, (v >> 8) & 255, v & 255));
+    return out;
+}
 
 MessageBoxInfo ReadMessageBox(HWND box) {
     MessageBoxInfo info;

@@ -42,6 +42,17 @@ std::string InstallDir(Build build);
 std::string ProgramPath(Build build, const std::string& fileName);
 bool FileExists(const std::string& path);
 
+// Layout units: the display's dots per inch, and twips (1440 an inch) in pixels and back.
+int Dpi();
+int Px(double twips);
+int Twips(int pixels);
+
+// The whole file made of `bytes`; false when it cannot be written.
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
+// A 24-bit Windows bitmap of the given size in three colour bands, blue, green and red
+// (192) from left to right, as a vendor's file.
+bool WriteBitmap(const std::string& path, int width, int height);
+
 // ---- processes ----------------------------------------------------------------------------
 
 struct Process {
@@ -105,6 +116,10 @@ RECT Placement(HWND window);
 // Client-area size in pixels.
 SIZE ClientSize(HWND window);
 
+// What the display shows over a window's client area (whatever lies on top), row by row
+// from the top.
+std::vector<COLORREF> ShownPixels(HWND window);
+
 // Button press as the user makes it (posted BM_CLICK, so a handler that opens a modal
 // message box does not block the runner).
 void Click(HWND button);
@@ -118,6 +133,11 @@ void PostChars(HWND window, const std::string& text);
 // Real keyboard input (SendInput) to the foreground window after bringing `window` to the
 // front: modifiers held while `virtualKey` is pressed, e.g. PressKeys(w, 'J', {VK_CONTROL}).
 void PressKeys(HWND window, WORD virtualKey, const std::vector<WORD>& modifiers = {});
+// Real mouse input (SendInput), as a person gives it: the modifier keys held while the
+// pointer goes to (x, y) of the control's client area and the button is pressed and released
+// `clicks` times (2: a double click).
+void RealMouse(HWND control, int x, int y, MouseButton button = MouseButton::Left,
+               const std::vector<WORD>& modifiers = {}, int clicks = 1);
 // Lets the target process handle what was posted: waits until its window answers.
 bool Settle(HWND window, DWORD timeoutMs = 5000);
 // The window that has the keyboard focus in the thread that owns `window`; nullptr if none.

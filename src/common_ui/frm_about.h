@@ -1,0 +1,64 @@
+// frmAbout: the suite's about box. Any program shows it with its own header: the system line
+// of the window that opens it, that window's branding (logo or styled vendor title) and its
+// product icon, under the box's own title " About", with the product's copyright line.
+//
+//     AboutForm frmAbout(app, AboutOpener{frmMain, frmMain.Header(), frmMain.imgIcon,
+//                                         logoPresent, store.VenderStyle});
+//     frmMain.Hide();
+//     frmAbout.Show();   // OK (or Esc, Enter, the close box) shows frmMain again
+#pragma once
+
+#include <string>
+
+#include "common_ui/window_helpers.h"
+#include "ui/forms.h"
+
+namespace qm {
+
+// What the about box needs from the window that opens it. Everything is read when the box
+// loads, not when it is built, so the opener may brand itself after building the box (a main
+// window does so in its own load handler).
+struct AboutOpener {
+    ui::Form& window;                // shown again, with the focus, when the about box unloads
+    BrandingHeader header;           // its system line, vendor title and logo picture
+    const ui::Image& imgIcon;        // its product icon
+    const bool& logoPresent;         // what its own branding found (`LogoPresent`)
+    const std::string& venderStyle;  // the product data's `VenderStyle`
+};
+
+class AboutForm : public ui::Form {
+  public:
+    AboutForm(ui::Application& app, const AboutOpener& opener);
+
+    // One line, the same in every program of the suite.
+    static const char* const kCopyrightLine;
+
+    ui::PictureBox picLogo{*this, "picLogo"};
+    ui::Label lblOemTitle{picLogo, "lblOemTitle"};
+    ui::Label lblSystem{picLogo, "lblSystem"};
+    ui::PictureBox picIcon{*this, "picIcon"};
+    ui::Image imgIcon{picIcon, "imgIcon"};
+    ui::Label lblCopyright{*this, "lblCopyright"};
+    ui::CommandButton cmdOK{*this, "cmdOK"};
+
+    BrandingHeader Header() { return {picLogo, lblOemTitle, lblSystem}; }
+
+  protected:
+    void Form_Load() override;
+    void Form_Unload(bool& cancel) override;
+
+  private:
+    AboutOpener opener_;
+};
+
+// The header every small dialog of the suite carries, placed as on the main windows: the logo
+// box with the vendor title and the system line (design texts, fonts and colours), and the
+// icon box with `icon` at the right, for a dialog as wide as the main window (6705 twips).
+void DesignDialogHeader(const BrandingHeader& header, ui::PictureBox& picIcon, ui::Image& imgIcon,
+                        const ui::PicturePtr& icon);
+
+// The one closing button of a small dialog: "&OK", 1215 x 375 twips, both the default and
+// the cancel button, so Enter and Esc do what it does.
+void DesignOkButton(ui::CommandButton& cmdOK, double left, double top);
+
+}  // namespace qm

@@ -1,0 +1,33 @@
+// frmSupport: the vendor's support picture, "QMVender.Bmp" in the install folder, with the
+// window fitted around it. A file that went away since the main window looked, or that is
+// not a readable bitmap, gets an error box and the main window comes back.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "control_panel/control_panel.h"
+#include "ui/forms.h"
+
+namespace qm {
+
+class SupportForm : public ui::Form {
+  public:
+    explicit SupportForm(ControlPanel& cp);
+
+    // The largest file read as a support picture: a bitmap the decoder takes (16 million
+    // pixels of 4 bytes) with room for its headers; anything larger is refused unread.
+    static constexpr std::size_t kMaxFileBytes = 65 * 1024 * 1024;
+
+    ui::PictureBox picSupport{*this, "picSupport"};
+    ui::CommandButton cmdOK{*this, "cmdOK"};
+
+  protected:
+    void Form_Load() override;
+    void Form_Unload(bool& cancel) override;
+
+  private:
+    ControlPanel& cp_;
+};
+
+}  // namespace qm
