@@ -3,11 +3,16 @@
 #include "common_ui/frm_about.h"
 #include "control_panel/frm_calibration.h"
 #include "control_panel/frm_comx_set.h"
+#include "control_panel/frm_feedback_sound.h"
 #include "control_panel/frm_main.h"
 #include "control_panel/frm_mcu_info.h"
+#include "control_panel/frm_mouse_speed.h"
+#include "control_panel/frm_sensitivity.h"
 #include "control_panel/frm_serial_port.h"
+#include "control_panel/frm_sleep_time.h"
 #include "control_panel/frm_support.h"
 #include "control_panel/frm_test.h"
+#include "control_panel/frm_virtual_button.h"
 
 namespace qm {
 
@@ -37,6 +42,16 @@ ControlPanel::ControlPanel(ui::Application& application, const ControlPanelPorts
     AddForm(*frmCOMxSet_);
     AddForm(*frmMcuInfo_);
     AddForm(*frmSupport_);
+    frmFeedbackSound_ = std::make_unique<FeedbackSoundForm>(*this);
+    frmMouseSpeed_ = std::make_unique<MouseSpeedForm>(*this);
+    frmSensitivity_ = std::make_unique<SensitivityForm>(*this);
+    frmSleepTime_ = std::make_unique<SleepTimeForm>(*this);
+    frmVirtualButton_ = std::make_unique<VirtualButtonForm>(*this);
+    AddForm(*frmFeedbackSound_);
+    AddForm(*frmMouseSpeed_);
+    AddForm(*frmSensitivity_);
+    AddForm(*frmSleepTime_);
+    AddForm(*frmVirtualButton_);
 }
 
 ControlPanel::~ControlPanel() = default;

@@ -42,6 +42,11 @@ class SerialPortForm;
 class COMxSetForm;
 class McuInfoForm;
 class SupportForm;
+class FeedbackSoundForm;
+class MouseSpeedForm;
+class SensitivityForm;
+class SleepTimeForm;
+class VirtualButtonForm;
 
 class ControlPanel {
   public:
@@ -87,6 +92,11 @@ class ControlPanel {
     std::unique_ptr<COMxSetForm> frmCOMxSet_;
     std::unique_ptr<McuInfoForm> frmMcuInfo_;
     std::unique_ptr<SupportForm> frmSupport_;
+    std::unique_ptr<FeedbackSoundForm> frmFeedbackSound_;
+    std::unique_ptr<MouseSpeedForm> frmMouseSpeed_;
+    std::unique_ptr<SensitivityForm> frmSensitivity_;
+    std::unique_ptr<SleepTimeForm> frmSleepTime_;
+    std::unique_ptr<VirtualButtonForm> frmVirtualButton_;
     std::map<std::string, ui::Form*> forms_;
 };
 

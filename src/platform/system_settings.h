@@ -1,8 +1,9 @@
 // Port: the Windows settings the programs read and change (SystemParametersInfoA,
-// GetDoubleClickTime, GetSystemMetrics, ShowCursor).
+// GetDoubleClickTime, GetSystemMetrics, ShowCursor, the user's decimal separator).
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace qm {
 
@@ -41,6 +42,9 @@ class SystemSettings {
     virtual bool GetWorkArea(WorkArea& area) = 0;
     // ShowCursor: shows (true) or hides (false) once and returns the new display counter.
     virtual std::int32_t ShowCursor(bool show) = 0;
+    // The user's decimal separator (GetLocaleInfoA, LOCALE_SDECIMAL), as numbers are written
+    // for the user; "." when the setting cannot be read.
+    virtual std::string DecimalSeparator() = 0;
 };
 
 }  // namespace qm

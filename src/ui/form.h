@@ -164,10 +164,13 @@ class ControlArray {
     }
 
     // A new element (before the form first loads: part of the design).
-    T& Load(int index) {
+    T& Load(int index) { return Load(index, container_); }
+    // A new element in another container of the same form, as when the elements of one
+    // array sit in different frames.
+    T& Load(int index, Widget& container) {
         auto [it, inserted] = items_.emplace(index, nullptr);
         if (!inserted) throw std::logic_error("control array element exists: " + name_);
-        it->second = std::make_unique<T>(container_, name_, index);
+        it->second = std::make_unique<T>(container, name_, index);
         Wire(*it->second, index);
         return *it->second;
     }

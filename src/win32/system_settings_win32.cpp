@@ -24,4 +24,10 @@ std::int32_t Win32SystemSettings::ShowCursor(bool show) {
     return ::ShowCursor(show ? TRUE : FALSE);
 }
 
+std::string Win32SystemSettings::DecimalSeparator() {
+    char text[8] = {};  // the setting holds at most 3 characters and the terminator
+    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, text, sizeof text) <= 1) return ".";
+    return text;
+}
+
 }  // namespace qm::win32

@@ -11,6 +11,7 @@ class Win32SystemSettings final : public SystemSettings {
     std::int32_t Metric(std::int32_t index) override;
     bool GetWorkArea(WorkArea& area) override;
     std::int32_t ShowCursor(bool show) override;
+    std::string DecimalSeparator() override;
 };
 
 }  // namespace qm::win32

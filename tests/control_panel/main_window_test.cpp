@@ -405,16 +405,58 @@ TEST(MainWindowGestures, MiddleButtonWithExactlyShiftCtrlOnExitOpensTheDrawingTe
     EXPECT_FALSE(p.app.Ended());
 }
 
-TEST(MainWindowGestures, ButtonsOfLaterDialogsDoNothingYet) {
-    Panel p(kSerialVariant);
-    ASSERT_EQ(p.Start(), kExitNormal);
-    MainForm& f = p.frm();
-    for (ui::CommandButton* b : {&f.cmdVirtualButton, &f.cmdFeedbackSound, &f.cmdSleepTime}) {
-        p.world.ui.Click(*b);
-        EXPECT_TRUE(f.Visible()) << b->Name();
+TEST(MainWindowGestures, SettingsButtonsOpenTheirDialogsAndEveryWayOutComesBack) {
+    struct Case {
+        const Variant* build;
+        const char* opens;
+        std::function<void(Panel&)> gesture;
+    };
+    const Case cases[] = {
+        {&kSerialVariant, "frmVirtualButton",
+         [](Panel& p) { p.world.ui.Click(p.frm().cmdVirtualButton); }},
+        {&kPs2Variant, "frmVirtualButton",
+         [](Panel& p) { p.world.ui.Click(p.frm().cmdVirtualButton); }},
+        {&kSerialVariant, "frmFeedbackSound",
+         [](Panel& p) { p.world.ui.Click(p.frm().cmdFeedbackSound); }},
+        {&kPs2Variant, "frmFeedbackSound",
+         [](Panel& p) { p.world.ui.Click(p.frm().cmdFeedbackSound); }},
+        {&kPs2Variant, "frmMouseSpeed", [](Panel& p) { p.world.ui.Click(p.frm().cmdMouseSpeed); }},
+        {&kSerialVariant, "frmMouseSpeed",
+         [](Panel& p) { p.world.ui.PressKey(p.frm(), ui::vbKeyJ, ui::vbCtrlMask); }},
+        {&kSerialVariant, "frmSleepTime", [](Panel& p) { p.world.ui.Click(p.frm().cmdSleepTime); }},
+        {&kSerialVariant, "frmSensitivity",
+         [](Panel& p) { p.frm().cmdSensivitity.SetValue(true); }},
+    };
+    // Every way a dialog can go: its buttons, the dialog keys and the close box.
+    const std::pair<const char*, std::function<void(Panel&, ui::Form&)>> exits[] = {
+        {"OK", [](Panel& p, ui::Form& d) { p.world.ui.Click(*d.DefaultButton()); }},
+        {"Cancel", [](Panel& p, ui::Form& d) { p.world.ui.Click(*d.CancelButton()); }},
+        {"Enter", [](Panel& p, ui::Form& d) { p.world.ui.PressKey(d, ui::vbKeyReturn); }},
+        {"Esc", [](Panel& p, ui::Form& d) { p.world.ui.PressKey(d, ui::vbKeyEscape); }},
+        {"close box", [](Panel& p, ui::Form& d) { p.world.ui.CloseBox(d); }},
+    };
+    for (const Case& c : cases) {
+        Panel p(*c.build);
+        p.world.driver.Block().FeedbackTone = 1000;  // every value in its dialog's range
+        p.world.driver.Block().FeedbackDuration = 20;
+        ASSERT_EQ(p.Start(), kExitNormal);
+        ui::Form* dialog = p.cp.FindForm(c.opens);
+        ASSERT_NE(dialog, nullptr) << c.opens;
+        for (const auto& [how, leave] : exits) {
+            SCOPED_TRACE(std::string(c.build->variantName) + " " + c.opens + ", " + how);
+            c.gesture(p);
+            ASSERT_TRUE(dialog->Visible());
+            EXPECT_FALSE(p.frm().Visible());
+            EXPECT_EQ(p.app.ActiveForm(), dialog);
+            leave(p, *dialog);
+            EXPECT_FALSE(dialog->IsLoaded());
+            EXPECT_TRUE(p.frm().Visible());
+            EXPECT_EQ(p.app.ActiveForm(), &p.frm());
+            EXPECT_EQ(p.world.ui.Focused(), &p.frm());
+        }
+        EXPECT_EQ(p.world.driver.Codes(), std::vector<std::uint32_t>{IOCTL_TOUCH_GET_PARAMETERS})
+            << "nothing changed, nothing sent";
     }
-    EXPECT_TRUE(f.Visible());
-    EXPECT_FALSE(p.app.Ended());
 }
 
 TEST(MainWindowGestures, HiddenButtonsAndExit) {

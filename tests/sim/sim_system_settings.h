@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/system_settings.h"
@@ -29,6 +30,7 @@ class SimSystemSettings final : public SystemSettings {
     void FailWorkArea(bool fail) { failWorkArea_ = fail; }
     void FailAction(std::uint32_t action) { failing_.insert(action); }
     void SetCursorCounter(std::int32_t counter) { cursorCounter_ = counter; }
+    void SetDecimalSeparator(const std::string& separator) { decimalSeparator_ = separator; }
 
     std::int32_t CursorCounter() const { return cursorCounter_; }
     const std::vector<SetCall>& SetCalls() const { return setCalls_; }
@@ -43,6 +45,7 @@ class SimSystemSettings final : public SystemSettings {
     std::int32_t Metric(std::int32_t index) override;
     bool GetWorkArea(WorkArea& area) override;
     std::int32_t ShowCursor(bool show) override;
+    std::string DecimalSeparator() override { return decimalSeparator_; }
 
   private:
     std::map<std::int32_t, std::int32_t> metrics_;
@@ -53,6 +56,7 @@ class SimSystemSettings final : public SystemSettings {
     std::int32_t cursorCounter_ = 0;
     std::vector<SetCall> setCalls_;
     int showCursorCalls_ = 0;
+    std::string decimalSeparator_ = ".";
 };
 
 }  // namespace qm::sim

@@ -1,0 +1,139 @@
+#include "control_panel/frm_feedback_sound.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "common/classic.h"
+#include "common/status_texts.h"
+#include "control_panel/frm_main.h"
+
+namespace qm {
+
+namespace {
+
+constexpr std::uint8_t kSilence = 1;
+
+// A scale in its frame: the bar across, the end captions under its ends, the readout between.
+void DesignScale(ui::HScrollBar& bar, ui::Label& left, ui::Label& readout, ui::Label& right,
+                 double width) {
+    bar.Move(120, 300, width - 240, 255);
+    left.Move(120, 600, 735, 255);
+    readout.Move((width - 975) / 2, 600, 975, 255);
+    readout.SetAlignment(ui::vbCenter);
+    right.Move(width - 855, 600, 735, 255);
+    right.SetAlignment(ui::vbRightJustify);
+}
+
+// The numeric value of a readout's text, to the nearest 16-bit integer.
+std::int16_t ReadoutValue(const ui::Label& lbl) {
+    const std::int32_t v = LeadingNumber(lbl.Caption());
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(
+        v, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
+}
+
+}  // namespace
+
+FeedbackSoundForm::FeedbackSoundForm(ControlPanel& cp)
+    : SettingsDialog(cp, "frmFeedbackSound", "Feedback Sound") {
+    Frame1.SetCaption("  Feedback Sound Option  ");
+    Frame1.Move(kContentLeft, kContentTop, 2775, 1740);
+    const char* const designCaptions[] = {"Silence ( No Sound )", "Touch Down Only",
+                                          "Lift Off Only", "Both Touch Down && Lift Off"};
+    for (int i : optFeedbackSound.Indexes()) {
+        ui::OptionButton& opt = optFeedbackSound(i);
+        opt.SetCaption(designCaptions[i - 1]);
+        opt.Move(120, 300 + (i - 1) * 345, 2535, 255);
+        opt.SetForeColor(kOptionText);
+    }
+    optFeedbackSound.onClick = [this](int index) { optFeedbackSound_Click(index); };
+
+    const double right = kContentLeft + 2775 + 105;
+    const double width = kContentLeft + kContentWidth - right;
+    frameTone.SetCaption("  Tone  ");
+    frameTone.Move(right, kContentTop, width, 870);
+    frameDuration.SetCaption("  Duration  ");
+    frameDuration.Move(right, kContentTop + 870, width, 870);
+    Label1(3).SetCaption("High");
+    Label1(2).SetCaption("Low");
+    Label1.Load(0, frameDuration).SetCaption("Short");
+    Label1.Load(1, frameDuration).SetCaption("Long");
+    lblTone.SetCaption("9999");
+    lblDuration.SetCaption("99");
+    DesignScale(hscTone, Label1(3), lblTone, Label1(2), width);
+    DesignScale(hscDuration, Label1(0), lblDuration, Label1(1), width);
+    hscTone.SetMin(200);
+    hscTone.SetMax(5000);
+    hscTone.SetSmallChange(1);
+    hscTone.SetLargeChange(100);
+    hscTone.SetValue(200);
+    hscDuration.SetMin(10);
+    hscDuration.SetMax(50);
+    hscDuration.SetSmallChange(1);
+    hscDuration.SetLargeChange(5);
+    hscDuration.SetValue(10);
+    // Dragging runs the change handler too, so the readouts follow the thumb.
+    hscTone.onChange = hscTone.onScroll = [this] { hscTone_Change(); };
+    hscDuration.onChange = hscDuration.onScroll = [this] { hscDuration_Change(); };
+
+    const double buttonsTop = kContentTop + Frame1.Height() + 180;
+    Shape2.Move(kContentLeft, buttonsTop - 90, kContentWidth, 15);
+    Shape2.SetBorderColor(ui::Rgb(192, 192, 192));
+    cmdSoundTest.SetCaption("Touch Here to Test");
+    cmdSoundTest.Move(kContentLeft, buttonsTop, 2175, 435);
+    // One touch of the button sounds twice: on the press and on the release.
+    cmdSoundTest.onMouseDown = [this](int, int, double, double) { cmdSoundTest_Press(); };
+    cmdSoundTest.onMouseUp = [this](int, int, double, double) { cmdSoundTest_Press(); };
+
+    UseButtons(cmdApply, cmdOK, cmdCandel, buttonsTop);
+}
+
+void FeedbackSoundForm::LoadSettings() {
+    const DriverParameterBlock& b = Block();
+    for (int i : optFeedbackSound.Indexes())
+        optFeedbackSound(i).SetCaption(" " + cp_.names.FeedbackSoundNames[i]);
+    PendingSound = b.FeedbackSound;
+    ShowPendingOption(optFeedbackSound, PendingSound);
+    // Stored values outside a scale show at its nearer end, and Apply offers to send that.
+    hscTone.SetValue(b.FeedbackTone);
+    hscDuration.SetValue(b.FeedbackDuration);
+    hscTone_Change();  // the readouts show the loaded values, also a bar's design value
+    hscDuration_Change();
+    cmdSoundTest.SetEnabled(b.FeedbackSound == kSilence);
+}
+
+bool FeedbackSoundForm::PendingDiffers() const {
+    const DriverParameterBlock& b = cp_.link.Block();
+    return PendingSound != b.FeedbackSound || hscDuration.Value() != b.FeedbackDuration ||
+           hscTone.Value() != b.FeedbackTone;
+}
+
+void FeedbackSoundForm::hscTone_Change() {
+    lblTone.SetCaption(NumberText(hscTone.Value()));
+    cmdApply.SetEnabled(PendingDiffers());
+}
+
+void FeedbackSoundForm::hscDuration_Change() {
+    lblDuration.SetCaption(NumberText(hscDuration.Value()));
+    cmdApply.SetEnabled(PendingDiffers());
+}
+
+void FeedbackSoundForm::optFeedbackSound_Click(int index) {
+    if (!MovePendingOption(optFeedbackSound, PendingSound, index)) return;
+    cmdApply.SetEnabled(PendingDiffers());
+}
+
+void FeedbackSoundForm::cmdSoundTest_Press() {
+    cp_.link.PlayTone(ReadoutValue(lblTone), ReadoutValue(lblDuration));
+}
+
+void FeedbackSoundForm::ApplySettings() {
+    DriverParameterBlock& b = Block();
+    b.FeedbackTone = static_cast<std::int16_t>(hscTone.Value());
+    b.FeedbackDuration = static_cast<std::int16_t>(hscDuration.Value());
+    b.FeedbackSound = PendingSound;
+    cp_.link.SetFeedbackSound();
+    Main().lblFeedbackSound.SetCaption(FeedbackSoundText(cp_.names, Block().FeedbackSound));
+    cmdSoundTest.SetEnabled(PendingSound == kSilence);
+}
+
+}  // namespace qm

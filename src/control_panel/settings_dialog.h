@@ -1,0 +1,83 @@
+// What the control panel's settings dialogs share: the branded header, the Apply / OK /
+// Cancel buttons, the end of the load (PrepareDialog) and the way back to the main window.
+//
+// A dialog derives from SettingsDialog, declares its own controls and, last of all (so they
+// come last in the tab order), its three buttons, which it hands over with UseButtons. It
+// then writes two steps of its own:
+//   LoadSettings   the controls from the parameter block (the load steps before PrepareDialog)
+//   ApplySettings  the pending values into the block, the group's request, the main window's
+//                  status line from the block the driver returned
+// and enables cmdApply by its change rule. The rest is done here: Apply runs ApplySettings
+// under the hourglass and disables itself; OK applies a pending change and unloads; Cancel
+// unloads and sends nothing; every unload (OK, Cancel, Esc, Enter, the close box) shows the
+// main window again with the focus.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/wire.h"
+#include "control_panel/control_panel.h"
+#include "ui/forms.h"
+
+namespace qm {
+
+class MainForm;
+
+class SettingsDialog : public ui::Form {
+  public:
+    ui::PictureBox picLogo{*this, "picLogo"};
+    ui::Label lblOemTitle{picLogo, "lblOemTitle"};
+    ui::Label lblSystem{picLogo, "lblSystem"};
+    ui::PictureBox picIcon{*this, "picIcon"};
+    ui::Image imgIcon{picIcon, "imgIcon"};
+    ui::Shape Shape1{*this, "Shape1"};  // the rule under the header
+
+    // The option buttons' text colours: black for the selected element, teal for the others.
+    static constexpr ui::Color kSelectedText = ui::Rgb(0, 0, 0);
+    static constexpr ui::Color kOptionText = ui::Rgb(0, 128, 128);
+
+  protected:
+    // Client area: the header above `contentTop`, the dialog's own controls below it.
+    static constexpr double kContentTop = 1320;
+    static constexpr double kContentLeft = 480;
+    static constexpr double kContentWidth = 5655;
+
+    SettingsDialog(ControlPanel& cp, const std::string& name, const std::string& designTitle);
+
+    virtual void LoadSettings() = 0;
+    virtual void ApplySettings() = 0;
+
+    // The dialog's Apply, OK and Cancel buttons in one row at `top` (right-aligned with the
+    // content); the form ends a margin below them.
+    void UseButtons(ui::CommandButton& apply, ui::CommandButton& ok, ui::CommandButton& cancel,
+                    double top);
+
+    DriverParameterBlock& Block() { return cp_.link.Block(); }
+    MainForm& Main() { return cp_.frmMain(); }
+
+    // An option group whose pending value is the selected element's index. Shows the pending
+    // value at load: its element selected (which fires its Click; the handler sees the index
+    // equal to the pending value and returns) with black text. A value with no element (a
+    // stored byte outside the table) selects none.
+    static void ShowPendingOption(ui::ControlArray<ui::OptionButton>& options, int pending);
+    // The user picked `index`: the previously pending element is deselected and coloured teal,
+    // the pending value becomes the index, the new element is selected and coloured black.
+    // False (and nothing changes) when the index is the pending value already.
+    static bool MovePendingOption(ui::ControlArray<ui::OptionButton>& options,
+                                  std::uint8_t& pending, int index);
+
+    ControlPanel& cp_;
+
+  private:
+    void Form_Load() final;
+    void Form_Unload(bool& cancel) override;
+    void cmdApply_Click();
+    void cmdOK_Click();
+    void cmdCandel_Click();
+
+    ui::CommandButton* cmdApply_ = nullptr;
+    ui::CommandButton* cmdOK_ = nullptr;
+};
+
+}  // namespace qm
