@@ -194,6 +194,7 @@ bool SimDriver::Serve(std::uint32_t code, const std::vector<std::uint8_t>& input
         case IOCTL_TOUCH_SET_SCREEN_SIZE:
         case IOCTL_TOUCH_SET_POWER_DOWN:
             TakeGroup(code, DecodeParameterBlock(ToArray<ParameterBytes>(input)), block_);
+            if (afterSet) afterSet(code, block_);
             FromArray(Encode(block_), output);
             return true;
         case IOCTL_TOUCH_GET_RAW_POINT: {

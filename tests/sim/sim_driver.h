@@ -88,6 +88,10 @@ class SimDriver final : public Device {
     // Called at the start of every request with its code, so a test can let the world move
     // (a touch arrives, a window goes) between the polls of a loop.
     std::function<void(std::uint32_t code)> beforeRequest;
+    // Called when a set request's group has been taken, before the block goes back: the
+    // driver's own say over what it keeps (a value it corrects, say), so a test can tell the
+    // driver's answer from what was sent.
+    std::function<void(std::uint32_t code, DriverParameterBlock& block)> afterSet;
 
     // The buffer size each code takes; 0 for a code the driver does not know.
     static std::uint32_t RequestSize(std::uint32_t code);
