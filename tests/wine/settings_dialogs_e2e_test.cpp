@@ -1,0 +1,294 @@
+// The control panel's settings dialogs under Wine against the stand-in driver, both builds:
+// each dialog the build offers is opened from the main window as a user opens it (its button,
+// or Ctrl+J for the serial build's mouse speed), shows the driver's block, takes one change,
+// and one Apply is checked in the driver's log and on the main window's status line; then the
+// dialog goes by one of the ways out and the main window comes back. The feedback sound test
+// button's touch makes two tone requests.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runner/bench.h"
+
+namespace qm::wine {
+namespace {
+
+constexpr DWORD kStartMs = 60000;
+constexpr DWORD kUiMs = 15000;
+constexpr DWORD kExitMs = 30000;
+
+std::string BuildName(const testing::TestParamInfo<Build>& info) {
+    return info.param == Build::Serial ? "Serial" : "Ps2";
+}
+
+std::string Caption(Build build) { return " TouchScreen Control Panel #" + ProductTag(build); }
+
+std::string ProgramFile(Build build) {
+    return build == Build::Serial ? "QMwS3ccp.exe" : "QMwS3pcp.exe";
+}
+
+// The visible top-level window of the process that is the form `name`; nullptr on timeout.
+HWND WaitForForm(const Process& app, const std::string& name, DWORD timeoutMs) {
+    HWND found = nullptr;
+    WaitUntil(
+        [&] {
+            for (HWND w : TopWindowsOf(app.pid))
+                if (ControlName(w) == name) found = w;
+            return found != nullptr;
+        },
+        timeoutMs);
+    return found;
+}
+
+// One dialog's run: how it opens, the change made in it, and what one Apply must leave.
+struct DialogCase {
+    const char* name;
+    bool serial, ps2;  // the builds whose main window offers it
+    std::function<void(HWND main)> open;
+    // Readouts and states right after the load: control name and text.
+    std::vector<std::pair<const char*, std::string>> loaded;
+    std::function<void(HWND dialog)> change;
+    std::vector<std::uint32_t> codes;  // the driver's log of the Apply
+    std::function<void(Block&)> applied;
+    const char* statusLabel;
+    std::string status;
+    const char* way;  // how the dialog is left afterwards
+};
+
+class SettingsDialogsTest : public testing::TestWithParam<Build> {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(FileExists(Program())) << Program() << " is not installed";
+        driver.emplace(GetParam());
+        ASSERT_TRUE(driver->IsOpen()) << "cannot open the stand-in driver";
+        ASSERT_TRUE(driver->Reset());
+    }
+    void TearDown() override {
+        if (driver && driver->IsOpen()) driver->Reset();
+    }
+    std::string Program() const { return ProgramPath(GetParam(), ProgramFile(GetParam())); }
+    std::string Shot(const std::string& dialog) const {
+        return "settings_" + dialog + (GetParam() == Build::Serial ? "_com" : "_ps2");
+    }
+
+    // The driver's log since the last clear, or nothing when it cannot be read.
+    std::vector<LoggedRequest> Log() {
+        auto log = driver->ReadLog();
+        EXPECT_TRUE(log.has_value());
+        return log ? log->requests : std::vector<LoggedRequest>{};
+    }
+
+    std::optional<BenchDriver> driver;
+};
+
+void ClickControl(HWND top, const char* name) {
+    HWND w = FindControl(top, name);
+    ASSERT_NE(w, nullptr) << "no control " << name;
+    Click(w);
+    ASSERT_TRUE(Settle(top));
+}
+
+void KeyOnControl(HWND top, const char* name, WORD key) {
+    HWND w = FindControl(top, name);
+    ASSERT_NE(w, nullptr) << "no control " << name;
+    PostKey(w, key);
+    ASSERT_TRUE(Settle(top));
+}
+
+std::vector<DialogCase> Cases(Build build) {
+    const bool serial = build == Build::Serial;
+    return {
+        {"frmFeedbackSound",
+         true,
+         true,
+         [](HWND main) { ClickControl(main, "cmdFeedbackSound"); },
+         {{"lblTone", "1000"}, {"lblDuration", "20"}},
+         [](HWND d) { ClickControl(d, "optFeedbackSound(1)"); },
+         {IOCTL_TOUCH_SET_FEEDBACK_SOUND},
+         [](Block& b) { b[field::FeedbackSound] = 1; },
+         "lblFeedbackSound",
+         "Silence ( No Sound )",
+         "Esc"},
+        {"frmMouseSpeed",
+         true,
+         true,
+         [serial](HWND main) {
+             if (serial)
+                 PressKeys(main, 'J', {VK_CONTROL});
+             else
+                 ClickControl(main, "cmdMouseSpeed");
+         },
+         {{"lblHS", "50%"}, {"lblVS", "50%"}},
+         [](HWND d) {
+             // "Set Both" is ticked for the equal stored speeds: the vertical scale follows.
+             KeyOnControl(d, "hscMouseHSpeed", VK_RIGHT);
+             EXPECT_EQ(Text(FindControl(d, "lblVS")), "55%");
+             ClickControl(d, "optAcceleration(3)");
+         },
+         {IOCTL_TOUCH_SET_MOUSE_SPEED},
+         [](Block& b) {
+             b[field::MouseHSpeed] = 11;
+             b[field::MouseVSpeed] = 11;
+             b[field::MouseAcceleration] = 3;
+         },
+         "lblMouseSpeed",
+         "HS=55%, VS=55%, Acceleration=Fast",
+         "Enter"},
+        {"frmSleepTime",
+         true,
+         false,
+         [](HWND main) { ClickControl(main, "cmdSleepTime"); },
+         {{"lblST", " 0"}, {"lblSS", "Disable Power Down Function"}},
+         [](HWND d) {
+             KeyOnControl(d, "hscSleepTime", VK_NEXT);  // a page: six steps of ten seconds
+             EXPECT_EQ(Text(FindControl(d, "lblST")), " 60");
+             EXPECT_EQ(Text(FindControl(d, "lblSS")), "Power Down When Idle  1 Min. ");
+         },
+         {IOCTL_TOUCH_SET_POWER_DOWN},
+         [](Block& b) { b[field::PowerDownTime] = 6; },
+         "lblSleepTime",
+         "Power Down When Idle  1 Min. ",
+         "close box"},
+        {"frmVirtualButton",
+         true,
+         true,
+         [](HWND main) { ClickControl(main, "cmdVirtualButton"); },
+         {{"cboRBAutoSTime", "1.5"}, {"cboRBAutoETime", "3"}},
+         [](HWND d) { ClickControl(d, "optRBFunction(0)"); },
+         // Then the right-button helper is asked for, to be closed (none is registered).
+         {IOCTL_TOUCH_SET_TOUCH_MODE, IOCTL_TOUCH_GET_RB_STATE},
+         [](Block& b) { b[field::RightButtonFunction] = 0; },
+         "lblVirtualButton",
+         "Drag Drop Mode, RBF Disable",
+         "Cancel"},
+    };
+}
+
+void Leave(HWND dialog, const std::string& way) {
+    if (way == "Esc") {
+        PressKeys(dialog, VK_ESCAPE);
+    } else if (way == "Enter") {
+        PressKeys(dialog, VK_RETURN);
+    } else if (way == "close box") {
+        PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+    } else {
+        Click(FindControl(dialog, way == "OK" ? "cmdOK" : "cmdCandel"));
+    }
+}
+
+TEST_P(SettingsDialogsTest, EachDialogOpensFromTheMainWindowAndOneApplyReachesTheDriver) {
+    const Build build = GetParam();
+    ScopedProcess app(Start(Program()));
+    ASSERT_TRUE(app.get()) << "cannot start " << Program();
+    HWND main = WaitForWindow(app.get(), Caption(build), kStartMs);
+    ASSERT_NE(main, nullptr) << "no main window";
+    ASSERT_TRUE(Settle(main));
+
+    // The block as the driver and the program hold it; each Apply adds its change.
+    Block expected = DefaultBlock();
+    for (const DialogCase& c : Cases(build)) {
+        if (!(build == Build::Serial ? c.serial : c.ps2)) continue;
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(driver->ClearLog());
+        c.open(main);
+        HWND d = WaitForForm(app.get(), c.name, kUiMs);
+        ASSERT_NE(d, nullptr) << "the dialog did not open";
+        ASSERT_TRUE(Settle(d));
+        EXPECT_TRUE(WaitUntil([&] { return !IsVisible(main); }, kUiMs)) << "main still shown";
+        EXPECT_EQ(Text(d), Caption(build)) << "the main window's caption";
+        EXPECT_EQ(Text(FindControl(d, "lblSystem")), Text(FindControl(main, "lblSystem")));
+        HWND apply = FindControl(d, "cmdApply");
+        ASSERT_NE(apply, nullptr);
+        EXPECT_FALSE(IsEnabled(apply)) << "Apply is disabled at load";
+        for (const auto& [control, text] : c.loaded)
+            EXPECT_EQ(Text(FindControl(d, control)), text) << control;
+        EXPECT_TRUE(Log().empty()) << "opening a dialog sends nothing";
+
+        c.applied(expected);
+        c.change(d);
+        EXPECT_TRUE(IsEnabled(apply));
+        EXPECT_FALSE(Screenshot(Shot(std::string(c.name).substr(3))).empty())
+            << "no screenshot helper answered";
+        Click(apply);
+        ASSERT_TRUE(Settle(d));
+        EXPECT_TRUE(WaitUntil([&] { return !IsEnabled(apply); }, kUiMs));
+
+        const std::vector<LoggedRequest> log = Log();
+        std::vector<std::uint32_t> codes;
+        for (const LoggedRequest& r : log) codes.push_back(r.code);
+        EXPECT_EQ(codes, c.codes);
+        if (!log.empty()) {
+            ASSERT_GE(log[0].input.size(), QM_PARAMETER_BLOCK_SIZE);
+            EXPECT_EQ(log[0].inputLength, QM_PARAMETER_BLOCK_SIZE);
+            EXPECT_EQ(log[0].outputLength, QM_PARAMETER_BLOCK_SIZE);
+            EXPECT_EQ(Bytes(log[0].input.begin(), log[0].input.begin() + QM_PARAMETER_BLOCK_SIZE),
+                      Bytes(expected.begin(), expected.end()))
+                << "the whole block with the change";
+        }
+        EXPECT_EQ(driver->PeekBlock(), std::optional<Block>(expected));
+        EXPECT_EQ(Text(FindControl(main, c.statusLabel)), c.status);
+
+        ASSERT_TRUE(driver->ClearLog());
+        Leave(d, c.way);
+        EXPECT_TRUE(WaitUntilGone(d, kUiMs)) << "still open after " << c.way;
+        EXPECT_TRUE(WaitUntil([&] { return IsVisible(main); }, kUiMs)) << "main not back";
+        EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main; }, kUiMs))
+            << "in front: \"" << Text(GetForegroundWindow()) << "\"";
+        EXPECT_TRUE(Log().empty()) << c.way << " after Apply sends nothing more";
+    }
+    Click(FindControl(main, "cmdExit"));
+    EXPECT_EQ(WaitForExit(app.get(), kExitMs), std::optional<DWORD>(0));
+}
+
+TEST_P(SettingsDialogsTest, TheSoundTestSoundsOnTouchAndOnRelease) {
+    Block block = DefaultBlock();
+    block[field::FeedbackSound] = 1;  // the test is offered while the sound is silence
+    ASSERT_TRUE(driver->SetBlock(block));
+    ScopedProcess app(Start(Program()));
+    HWND main = WaitForWindow(app.get(), Caption(GetParam()), kStartMs);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(Settle(main));
+    ClickControl(main, "cmdFeedbackSound");
+    HWND d = WaitForForm(app.get(), "frmFeedbackSound", kUiMs);
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(Settle(d));
+    // The pending tone, not the stored one, is what sounds.
+    KeyOnControl(d, "hscTone", VK_NEXT);
+    ASSERT_EQ(Text(FindControl(d, "lblTone")), "1100");
+    ASSERT_TRUE(driver->ClearLog());
+    HWND test = FindControl(d, "cmdSoundTest");
+    ASSERT_NE(test, nullptr);
+    ASSERT_TRUE(IsEnabled(test));
+    ClickAt(test, 10, 10);
+    ASSERT_TRUE(Settle(d));
+
+    const std::vector<LoggedRequest> log = Log();
+    ASSERT_EQ(log.size(), 2u) << "one tone on the touch, one on the release";
+    for (const LoggedRequest& r : log) {
+        EXPECT_EQ(r.code, IOCTL_TOUCH_PLAY_TONE);
+        EXPECT_EQ(r.inputLength, QM_TONE_REQUEST_SIZE);
+        ASSERT_GE(r.input.size(), QM_TONE_REQUEST_SIZE);
+        EXPECT_EQ(Bytes(r.input.begin(), r.input.begin() + QM_TONE_REQUEST_SIZE),
+                  (Bytes{0x4C, 0x04, 20, 0}))
+            << "1100 and 20";
+    }
+    auto state = driver->PeekState();
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->lastTone, 1100);
+    EXPECT_EQ(state->lastDuration, 20);
+    // Alt+C, the access key of "&Cancel", closes it.
+    PressKeys(d, 'C', {VK_MENU});
+    EXPECT_TRUE(WaitUntilGone(d, kUiMs));
+    EXPECT_EQ(driver->PeekBlock(), std::optional<Block>(block)) << "nothing applied";
+    Click(FindControl(main, "cmdExit"));
+    EXPECT_EQ(WaitForExit(app.get(), kExitMs), std::optional<DWORD>(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBuilds, SettingsDialogsTest,
+                         testing::Values(Build::Serial, Build::Ps2), BuildName);
+
+}  // namespace
+}  // namespace qm::wine
