@@ -13,17 +13,6 @@ namespace {
 
 constexpr std::uint8_t kSilence = 1;
 
-// A scale in its frame: the bar across, the end captions under its ends, the readout between.
-void DesignScale(ui::HScrollBar& bar, ui::Label& left, ui::Label& readout, ui::Label& right,
-                 double width) {
-    bar.Move(120, 300, width - 240, 255);
-    left.Move(120, 600, 735, 255);
-    readout.Move((width - 975) / 2, 600, 975, 255);
-    readout.SetAlignment(ui::vbCenter);
-    right.Move(width - 855, 600, 735, 255);
-    right.SetAlignment(ui::vbRightJustify);
-}
-
 // The numeric value of a readout's text, to the nearest 16-bit integer.
 std::int16_t ReadoutValue(const ui::Label& lbl) {
     const std::int32_t v = LeadingNumber(lbl.Caption());
@@ -39,12 +28,8 @@ FeedbackSoundForm::FeedbackSoundForm(ControlPanel& cp)
     Frame1.Move(kContentLeft, kContentTop, 2775, 1740);
     const char* const designCaptions[] = {"Silence ( No Sound )", "Touch Down Only",
                                           "Lift Off Only", "Both Touch Down && Lift Off"};
-    for (int i : optFeedbackSound.Indexes()) {
-        ui::OptionButton& opt = optFeedbackSound(i);
-        opt.SetCaption(designCaptions[i - 1]);
-        opt.Move(120, 300 + (i - 1) * 345, 2535, 255);
-        opt.SetForeColor(kOptionText);
-    }
+    for (int i : optFeedbackSound.Indexes()) optFeedbackSound(i).SetCaption(designCaptions[i - 1]);
+    DesignOptions(optFeedbackSound, Frame1.Width());
     optFeedbackSound.onClick = [this](int index) { optFeedbackSound_Click(index); };
 
     const double right = kContentLeft + 2775 + 105;
@@ -59,25 +44,17 @@ FeedbackSoundForm::FeedbackSoundForm(ControlPanel& cp)
     Label1.Load(1, frameDuration).SetCaption("Long");
     lblTone.SetCaption("9999");
     lblDuration.SetCaption("99");
-    DesignScale(hscTone, Label1(3), lblTone, Label1(2), width);
-    DesignScale(hscDuration, Label1(0), lblDuration, Label1(1), width);
-    hscTone.SetMin(200);
-    hscTone.SetMax(5000);
-    hscTone.SetSmallChange(1);
-    hscTone.SetLargeChange(100);
-    hscTone.SetValue(200);
-    hscDuration.SetMin(10);
-    hscDuration.SetMax(50);
-    hscDuration.SetSmallChange(1);
-    hscDuration.SetLargeChange(5);
-    hscDuration.SetValue(10);
+    hscTone.Move(120, 300, width - 240, 255);
+    DesignBar(hscTone, 200, 5000, 1, 100, 200);
+    DesignScaleRow(Label1(3), &lblTone, Label1(2), width, 600, 120);
+    hscDuration.Move(120, 300, width - 240, 255);
+    DesignBar(hscDuration, 10, 50, 1, 5, 10);
+    DesignScaleRow(Label1(0), &lblDuration, Label1(1), width, 600, 120);
     // Dragging runs the change handler too, so the readouts follow the thumb.
     hscTone.onChange = hscTone.onScroll = [this] { hscTone_Change(); };
     hscDuration.onChange = hscDuration.onScroll = [this] { hscDuration_Change(); };
 
     const double buttonsTop = kContentTop + Frame1.Height() + 180;
-    Shape2.Move(kContentLeft, buttonsTop - 90, kContentWidth, 15);
-    Shape2.SetBorderColor(ui::Rgb(192, 192, 192));
     cmdSoundTest.SetCaption("Touch Here to Test");
     cmdSoundTest.Move(kContentLeft, buttonsTop, 2175, 435);
     // One touch of the button sounds twice: on the press and on the release.

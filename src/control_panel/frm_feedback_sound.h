@@ -24,7 +24,6 @@ class FeedbackSoundForm : public SettingsDialog {
     // The scales' end captions: 3 "High" and 2 "Low" in frameTone, 0 "Short" and 1 "Long" in
     // frameDuration (loaded there by the constructor).
     ui::ControlArray<ui::Label> Label1{frameTone, "Label1", {3, 2}};
-    ui::Shape Shape2{*this, "Shape2"};
     ui::CommandButton cmdSoundTest{*this, "cmdSoundTest"};
     ui::CommandButton cmdApply{*this, "cmdApply"};
     ui::CommandButton cmdOK{*this, "cmdOK"};

@@ -3,7 +3,6 @@
 #include "common/file_exists.h"
 #include "common/status_texts.h"
 #include "common_ui/message_boxes.h"
-#include "control_panel/product_icon.h"
 
 namespace qm {
 
@@ -58,27 +57,7 @@ MainForm::MainForm(ControlPanel& cp) : ui::Form(cp.app, "frmMain"), cp_(cp) {
     SetBorderStyle(ui::vbFixedSingle);
     Move(0, 0, 6705, 5850);
 
-    picLogo.Move(480, 360, 4740, 780);
-    picLogo.SetScaleMode(ui::vbPixels);
-    picLogo.SetBorderStyle(ui::vbBSNone);
-    picLogo.SetTabStop(false);
-    // Inside the logo box positions are pixels.
-    lblOemTitle.Move(0, 0, 196, 31);
-    lblOemTitle.SetCaption("Vestamorel");
-    lblOemTitle.SetBackStyle(ui::vbTransparent);
-    lblOemTitle.SetFont({"Times New Roman", 18, true, false, false});
-    lblOemTitle.SetForeColor(ui::vbRed);
-    lblSystem.Move(0, 40, 207, 13);
-    lblSystem.SetCaption("TouchScreen Control Panel Version ");
-    lblSystem.SetBackStyle(ui::vbTransparent);
-    lblSystem.SetFont({"MS Sans Serif", 8.25, true, false, false});
-    lblSystem.SetForeColor(ui::vbBlue);
-    lblSystem.SetAutoSize(true);
-
-    picIcon.Move(5280, 360, 780, 780);
-    picIcon.SetBorderStyle(ui::vbBSNone);
-    picIcon.SetTabStop(false);
-    imgIcon.SetPicture(ProductIconPicture());
+    DesignHeader({Header(), picIcon, imgIcon});
     imgIcon.onDblClick = [this] { OpenDialog(cp_.FindForm("frmAbout"), true); };
 
     DesignFrame(shpSerialPort, kFrameLeft, 1500, kFrameWidth, kFrameFill);

@@ -10,25 +10,6 @@ namespace {
 
 constexpr double kLeftWidth = 3135, kGap = 105;
 
-// A speed scale in its frame: the bar across, "Slow" and "Fast" under its ends, the readout
-// between them.
-void DesignSpeedScale(ui::HScrollBar& bar, ui::Label& slow, ui::Label& readout, ui::Label& fast) {
-    bar.Move(120, 300, kLeftWidth - 240, 255);
-    bar.SetMin(1);
-    bar.SetMax(20);
-    bar.SetSmallChange(1);
-    bar.SetLargeChange(2);
-    bar.SetValue(1);
-    slow.SetCaption("Slow");
-    slow.Move(120, 600, 735, 255);
-    readout.SetCaption("100%");
-    readout.Move((kLeftWidth - 975) / 2, 600, 975, 255);
-    readout.SetAlignment(ui::vbCenter);
-    fast.SetCaption("Fast");
-    fast.Move(kLeftWidth - 855, 600, 735, 255);
-    fast.SetAlignment(ui::vbRightJustify);
-}
-
 std::string SpeedText(int value) { return NumberText(5 * value) + "%"; }
 
 }  // namespace
@@ -41,8 +22,15 @@ MouseSpeedForm::MouseSpeedForm(ControlPanel& cp)
     frameVS.Move(kContentLeft, kContentTop + 870, kLeftWidth, 870);
     Label1.Load(2, frameVS);
     Label1.Load(3, frameVS);
-    DesignSpeedScale(hscMouseHSpeed, Label1(0), lblHS, Label1(1));
-    DesignSpeedScale(hscMouseVSpeed, Label1(2), lblVS, Label1(3));
+    for (ui::HScrollBar* bar : {&hscMouseHSpeed, &hscMouseVSpeed}) {
+        bar->Move(120, 300, kLeftWidth - 240, 255);
+        DesignBar(*bar, 1, 20, 1, 2, 1);
+    }
+    for (int i : Label1.Indexes()) Label1(i).SetCaption(i % 2 == 0 ? "Slow" : "Fast");
+    lblHS.SetCaption("100%");
+    lblVS.SetCaption("100%");
+    DesignScaleRow(Label1(0), &lblHS, Label1(1), kLeftWidth, 600, 120);
+    DesignScaleRow(Label1(2), &lblVS, Label1(3), kLeftWidth, 600, 120);
     hscMouseHSpeed.onChange = [this] { hscMouseHSpeed_Change(); };
     hscMouseHSpeed.onScroll = [this] { hscMouseHSpeed_Scroll(); };
     hscMouseVSpeed.onChange = [this] { hscMouseVSpeed_Change(); };
@@ -59,11 +47,7 @@ MouseSpeedForm::MouseSpeedForm(ControlPanel& cp)
     const double width = kContentLeft + kContentWidth - right;
     frameAC.SetCaption("  Acceleration  ");
     frameAC.Move(right, kContentTop, width, 1740);
-    for (int i : optAcceleration.Indexes()) {
-        ui::OptionButton& opt = optAcceleration(i);
-        opt.Move(240, 300 + (i - 1) * 345, width - 360, 255);
-        opt.SetForeColor(kOptionText);
-    }
+    DesignOptions(optAcceleration, width);
     optAcceleration.onClick = [this](int index) { optAcceleration_Click(index); };
 
     Frame5.SetCaption("  Bypass Mode");
@@ -73,10 +57,7 @@ MouseSpeedForm::MouseSpeedForm(ControlPanel& cp)
     chkBypass.SetForeColor(kOptionText);
     chkBypass.onClick = [this] { chkBypass_Click(); };
 
-    const double buttonsTop = kContentTop + 1740 + 615 + 180;
-    Shape2.Move(kContentLeft, buttonsTop - 90, kContentWidth, 15);
-    Shape2.SetBorderColor(ui::Rgb(192, 192, 192));
-    UseButtons(cmdApply, cmdOK, cmdCandel, buttonsTop);
+    UseButtons(cmdApply, cmdOK, cmdCandel, kContentTop + 1740 + 615 + 180);
 }
 
 void MouseSpeedForm::LoadSettings() {

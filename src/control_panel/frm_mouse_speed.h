@@ -28,7 +28,6 @@ class MouseSpeedForm : public SettingsDialog {
     ui::ControlArray<ui::OptionButton> optAcceleration{frameAC, "optAcceleration", {1, 2, 3, 4}};
     ui::Frame Frame5{*this, "Frame5"};
     ui::CheckBox chkBypass{Frame5, "chkBypass"};
-    ui::Shape Shape2{*this, "Shape2"};
     ui::CommandButton cmdApply{*this, "cmdApply"};
     ui::CommandButton cmdOK{*this, "cmdOK"};
     ui::CommandButton cmdCandel{*this, "cmdCandel"};

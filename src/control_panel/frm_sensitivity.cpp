@@ -6,44 +6,25 @@
 
 namespace qm {
 
-namespace {
-
-void DesignMark(ui::Label& lbl, const char* caption, double left, int alignment) {
-    lbl.SetCaption(caption);
-    lbl.Move(left, 900, 735, 255);
-    lbl.SetAlignment(alignment);
-}
-
-}  // namespace
-
 SensitivityForm::SensitivityForm(ControlPanel& cp)
     : SettingsDialog(cp, "frmSensitivity", "Touch Sensitivity") {
     Frame3.SetCaption("  Touch Sensitivity Adjustment ");
     Frame3.Move(kContentLeft, kContentTop, kContentWidth, 1335);
 
     Label1(1).SetCaption("Light");
-    Label1(1).Move(240, 300, 1215, 255);
     Label1(2).SetCaption("Heavy");
-    Label1(2).Move(4200, 300, 1215, 255);
-    Label1(2).SetAlignment(ui::vbRightJustify);
     lblSV.SetCaption("63");
-    lblSV.Move(2220, 300, 1215, 255);
-    lblSV.SetAlignment(ui::vbCenter);
     lblSV.SetFontBold(true);
     lblSV.SetForeColor(ui::vbBlue);
-
-    hscSensitivity.Move(240, 600, 5175, 255);
-    hscSensitivity.SetMin(0);
-    hscSensitivity.SetMax(127);
-    hscSensitivity.SetSmallChange(1);
-    hscSensitivity.SetLargeChange(10);
-    hscSensitivity.SetValue(63);
+    DesignScaleRow(Label1(1), &lblSV, Label1(2), kContentWidth, 300, 240);
+    hscSensitivity.Move(240, 600, kContentWidth - 480, 255);
+    DesignBar(hscSensitivity, 0, 127, 1, 10, 63);
     hscSensitivity.onScroll = [this] { hscSensitivity_Scroll(); };
     hscSensitivity.onChange = [this] { hscSensitivity_Change(); };
-
-    DesignMark(Label1(3), "0", 240, ui::vbLeftJustify);
-    DesignMark(Label1(0), "63", 2460, ui::vbCenter);
-    DesignMark(Label1(4), "127", 4680, ui::vbRightJustify);
+    Label1(3).SetCaption("0");
+    Label1(0).SetCaption("63");
+    Label1(4).SetCaption("127");
+    DesignScaleRow(Label1(3), &Label1(0), Label1(4), kContentWidth, 900, 240);
 
     // The test area: a frame, the yellow box (shown only while pressed) and its caption.
     const double testTop = kContentTop + Frame3.Height() + 120;

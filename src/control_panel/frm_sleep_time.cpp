@@ -11,30 +11,18 @@ SleepTimeForm::SleepTimeForm(ControlPanel& cp) : SettingsDialog(cp, "frmSleepTim
     Frame3.Move(kContentLeft, kContentTop, kContentWidth, 1695);
 
     Label1(1).SetCaption("Short");
-    Label1(1).Move(240, 300, 1215, 255);
     Label1(2).SetCaption("Long");
-    Label1(2).Move(4200, 300, 1215, 255);
-    Label1(2).SetAlignment(ui::vbRightJustify);
     lblST.SetCaption("150");
-    lblST.Move(2220, 300, 1215, 255);
-    lblST.SetAlignment(ui::vbCenter);
     lblST.SetFontBold(true);
     lblST.SetForeColor(ui::vbBlue);
-
-    hscSleepTime.Move(240, 600, 5175, 255);
-    hscSleepTime.SetMin(0);
-    hscSleepTime.SetMax(30);
-    hscSleepTime.SetSmallChange(1);
-    hscSleepTime.SetLargeChange(6);
-    hscSleepTime.SetValue(15);
+    DesignScaleRow(Label1(1), &lblST, Label1(2), kContentWidth, 300, 240);
+    hscSleepTime.Move(240, 600, kContentWidth - 480, 255);
+    DesignBar(hscSleepTime, 0, 30, 1, 6, 15);
     hscSleepTime.onScroll = [this] { hscSleepTime_Scroll(); };
     hscSleepTime.onChange = [this] { hscSleepTime_Change(); };
-
     Label1(3).SetCaption("0");
-    Label1(3).Move(240, 900, 615, 255);
     Label1(4).SetCaption("300");
-    Label1(4).Move(4800, 900, 615, 255);
-    Label1(4).SetAlignment(ui::vbRightJustify);
+    DesignScaleRow(Label1(3), nullptr, Label1(4), kContentWidth, 900, 240);
 
     Shape3.Move(240, 1200, 5175, 15);
     Shape3.SetBorderColor(ui::Rgb(192, 192, 192));

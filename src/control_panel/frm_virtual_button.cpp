@@ -43,11 +43,7 @@ VirtualButtonForm::VirtualButtonForm(ControlPanel& cp)
     constexpr double kLeftWidth = 2775, kGap = 105;
     Frame1.SetCaption("  Virtual Button Option  ");
     Frame1.Move(kContentLeft, kContentTop, kLeftWidth, 1740);
-    for (int i : optVirtualButton.Indexes()) {
-        ui::OptionButton& opt = optVirtualButton(i);
-        opt.Move(240, 300 + (i - 1) * 345, kLeftWidth - 360, 255);
-        opt.SetForeColor(kOptionText);
-    }
+    DesignOptions(optVirtualButton, kLeftWidth);
     optVirtualButton.onClick = [this](int index) { optVirtualButton_Click(index); };
 
     const double right = kContentLeft + kLeftWidth + kGap;
@@ -56,10 +52,7 @@ VirtualButtonForm::VirtualButtonForm(ControlPanel& cp)
     Frame2.Move(right, kContentTop, width, 1740);
     optRBFunction(0).SetCaption("Disable ( Off )");
     optRBFunction(1).SetCaption("Enable  ( On )");
-    for (int i : optRBFunction.Indexes()) {
-        optRBFunction(i).Move(240, 300 + i * 345, width - 360, 255);
-        optRBFunction(i).SetForeColor(kOptionText);
-    }
+    DesignOptions(optRBFunction, width);
     optRBFunction.onClick = [this](int index) { optRBFunction_Click(index); };
     DesignList(cboRBAutoMode, 240, 1110, width - 480);
     cboRBAutoMode.onClick = [this] { cboRBAutoMode_Click(); };
@@ -78,10 +71,7 @@ VirtualButtonForm::VirtualButtonForm(ControlPanel& cp)
     cboRBAutoETime.onClick = [this] { cboRBAutoGroup_Click(cboRBAutoETime, PendingAutoETime); };
     cboRBAutoBeep.onClick = [this] { cboRBAutoGroup_Click(cboRBAutoBeep, PendingAutoBeep); };
 
-    const double buttonsTop = Frame3.Top() + Frame3.Height() + 180;
-    Shape2.Move(kContentLeft, buttonsTop - 90, kContentWidth, 15);
-    Shape2.SetBorderColor(ui::Rgb(192, 192, 192));
-    UseButtons(cmdApply, cmdOK, cmdCandel, buttonsTop);
+    UseButtons(cmdApply, cmdOK, cmdCandel, Frame3.Top() + Frame3.Height() + 180);
 }
 
 void VirtualButtonForm::LoadSettings() {

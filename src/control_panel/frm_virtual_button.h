@@ -29,7 +29,6 @@ class VirtualButtonForm : public SettingsDialog {
     ui::Label lblRBAutoETimeSec{Frame3, "lblRBAutoETimeSec"};
     ui::Label lblRBAutoBeep{Frame3, "lblRBAutoBeep"};
     ui::ComboBox cboRBAutoBeep{Frame3, "cboRBAutoBeep"};
-    ui::Shape Shape2{*this, "Shape2"};
     ui::CommandButton cmdApply{*this, "cmdApply"};
     ui::CommandButton cmdOK{*this, "cmdOK"};
     ui::CommandButton cmdCandel{*this, "cmdCandel"};

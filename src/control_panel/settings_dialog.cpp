@@ -1,7 +1,6 @@
 #include "control_panel/settings_dialog.h"
 
 #include "control_panel/frm_main.h"
-#include "control_panel/product_icon.h"
 
 namespace qm {
 
@@ -21,28 +20,14 @@ SettingsDialog::SettingsDialog(ControlPanel& cp, const std::string& name,
     SetWidth(6705);
 
     // The header as the main window has it; PrepareDialog brands it like the main window's.
-    picLogo.Move(480, 360, 4740, 780);
-    picLogo.SetScaleMode(ui::vbPixels);
-    picLogo.SetBorderStyle(ui::vbBSNone);
-    picLogo.SetTabStop(false);
-    lblOemTitle.Move(0, 0, 196, 31);
-    lblOemTitle.SetCaption("Vestamorel");
-    lblOemTitle.SetBackStyle(ui::vbTransparent);
-    lblOemTitle.SetFont({"Times New Roman", 18, true, false, false});
-    lblOemTitle.SetForeColor(ui::vbRed);
-    lblSystem.Move(0, 40, 207, 13);
-    lblSystem.SetCaption("TouchScreen Control Panel Version ");
-    lblSystem.SetBackStyle(ui::vbTransparent);
-    lblSystem.SetFont({"MS Sans Serif", 8.25, true, false, false});
-    lblSystem.SetForeColor(ui::vbBlue);
-    lblSystem.SetAutoSize(true);
-    picIcon.Move(5280, 360, 780, 780);
-    picIcon.SetBorderStyle(ui::vbBSNone);
-    picIcon.SetTabStop(false);
-    imgIcon.SetPicture(ProductIconPicture());
-
+    DesignHeader(Frame());
     Shape1.Move(kContentLeft, 1200, kContentWidth, 15);
     Shape1.SetBorderColor(ui::Rgb(128, 128, 128));
+    Shape2.SetBorderColor(ui::Rgb(192, 192, 192));
+}
+
+DialogFrame SettingsDialog::Frame() {
+    return {{picLogo, lblOemTitle, lblSystem}, picIcon, imgIcon};
 }
 
 void SettingsDialog::UseButtons(ui::CommandButton& apply, ui::CommandButton& ok,
@@ -59,6 +44,7 @@ void SettingsDialog::UseButtons(ui::CommandButton& apply, ui::CommandButton& ok,
     ok.SetDefault(true);
     cancel.SetCaption("&Cancel");
     cancel.SetCancel(true);
+    Shape2.Move(kContentLeft, top - 90, kContentWidth, 15);
     apply.onClick = [this] { cmdApply_Click(); };
     ok.onClick = [this] { cmdOK_Click(); };
     cancel.onClick = [this] { cmdCandel_Click(); };
@@ -67,7 +53,7 @@ void SettingsDialog::UseButtons(ui::CommandButton& apply, ui::CommandButton& ok,
 
 void SettingsDialog::Form_Load() {
     LoadSettings();
-    PrepareDialog(cp_, *this, {{picLogo, lblOemTitle, lblSystem}, picIcon, imgIcon});
+    PrepareDialog(cp_, *this, Frame());
 }
 
 void SettingsDialog::Form_Unload(bool& cancel) {
@@ -93,6 +79,34 @@ void SettingsDialog::cmdOK_Click() {
 void SettingsDialog::cmdCandel_Click() {
     SetMousePointer(ui::vbHourglass);
     Unload();
+}
+
+void SettingsDialog::DesignBar(ui::HScrollBar& bar, int min, int max, int smallChange,
+                               int largeChange, int value) {
+    bar.SetMin(min);
+    bar.SetMax(max);
+    bar.SetSmallChange(smallChange);
+    bar.SetLargeChange(largeChange);
+    bar.SetValue(value);
+}
+
+void SettingsDialog::DesignScaleRow(ui::Label& left, ui::Label* middle, ui::Label& right,
+                                    double width, double top, double inset) {
+    constexpr double kCaptionWidth = 975, kHeight = 255;
+    left.Move(inset, top, kCaptionWidth, kHeight);
+    right.Move(width - inset - kCaptionWidth, top, kCaptionWidth, kHeight);
+    right.SetAlignment(ui::vbRightJustify);
+    if (!middle) return;
+    middle->Move((width - kCaptionWidth) / 2, top, kCaptionWidth, kHeight);
+    middle->SetAlignment(ui::vbCenter);
+}
+
+void SettingsDialog::DesignOptions(ui::ControlArray<ui::OptionButton>& options, double width) {
+    const int first = options.LBound();
+    for (int i : options.Indexes()) {
+        options(i).Move(240, 300 + (i - first) * 345, width - 360, 255);
+        options(i).SetForeColor(kOptionText);
+    }
 }
 
 void SettingsDialog::ShowPendingOption(ui::ControlArray<ui::OptionButton>& options, int pending) {

@@ -32,6 +32,7 @@ class SettingsDialog : public ui::Form {
     ui::PictureBox picIcon{*this, "picIcon"};
     ui::Image imgIcon{picIcon, "imgIcon"};
     ui::Shape Shape1{*this, "Shape1"};  // the rule under the header
+    ui::Shape Shape2{*this, "Shape2"};  // the rule above the buttons
 
     // The option buttons' text colours: black for the selected element, teal for the others.
     static constexpr ui::Color kSelectedText = ui::Rgb(0, 0, 0);
@@ -53,6 +54,17 @@ class SettingsDialog : public ui::Form {
     void UseButtons(ui::CommandButton& apply, ui::CommandButton& ok, ui::CommandButton& cancel,
                     double top);
 
+    // Design helpers. A scale bar's range, steps and design value.
+    static void DesignBar(ui::HScrollBar& bar, int min, int max, int smallChange, int largeChange,
+                          int value);
+    // A row of captions along a scale in a frame `width` wide: the end captions `inset` from
+    // the edges (the right one right-aligned), and the middle one, if any, centred.
+    static void DesignScaleRow(ui::Label& left, ui::Label* middle, ui::Label& right, double width,
+                               double top, double inset);
+    // An option group down a frame `width` wide, its text teal until an element is selected.
+    static void DesignOptions(ui::ControlArray<ui::OptionButton>& options, double width);
+
+    DialogFrame Frame();
     DriverParameterBlock& Block() { return cp_.link.Block(); }
     MainForm& Main() { return cp_.frmMain(); }
 
