@@ -93,17 +93,51 @@ CommandButton* Form::CancelButton() const {
     return nullptr;
 }
 
+namespace {
+
+bool CanStop(const Widget* w) {
+    return w->CanTakeFocus() && w->TabStop() && w->IsShowing() && w->IsEffectivelyEnabled();
+}
+
+bool IsSelectedOption(const Widget* w) {
+    return w->GetKind() == Kind::OptionButton && static_cast<const OptionButton*>(w)->Value();
+}
+
+// An option button that Tab passes over: another one of its group is selected and reachable.
+bool PassedOver(const Widget* w) {
+    if (w->GetKind() != Kind::OptionButton || IsSelectedOption(w)) return false;
+    for (const Widget* sibling : w->Container()->Children())
+        if (IsSelectedOption(sibling) && CanStop(sibling)) return true;
+    return false;
+}
+
+Widget* Cycle(const std::vector<Widget*>& ring, Widget* from, bool backwards) {
+    if (ring.empty()) return nullptr;
+    auto it = std::find(ring.begin(), ring.end(), from);
+    if (it == ring.end()) return backwards ? ring.back() : ring.front();
+    std::ptrdiff_t i = it - ring.begin();
+    std::ptrdiff_t n = static_cast<std::ptrdiff_t>(ring.size());
+    return ring[static_cast<std::size_t>((i + (backwards ? n - 1 : 1)) % n)];
+}
+
+}  // namespace
+
 Widget* Form::NextTabStop(Widget* from, bool backwards) const {
     std::vector<Widget*> stops;
     for (Widget* w : all_)
-        if (w->CanTakeFocus() && w->TabStop() && w->IsShowing() && w->IsEffectivelyEnabled())
-            stops.push_back(w);
-    if (stops.empty()) return nullptr;
-    auto it = std::find(stops.begin(), stops.end(), from);
-    if (it == stops.end()) return backwards ? stops.back() : stops.front();
-    std::ptrdiff_t i = it - stops.begin();
-    std::ptrdiff_t n = static_cast<std::ptrdiff_t>(stops.size());
-    return stops[static_cast<std::size_t>((i + (backwards ? n - 1 : 1)) % n)];
+        if (CanStop(w) && (w == from || !PassedOver(w))) stops.push_back(w);
+    return Cycle(stops, from, backwards);
+}
+
+Widget* Form::NextOption(Widget* from, bool backwards) const {
+    if (!from || from->GetKind() != Kind::OptionButton) return nullptr;
+    std::vector<Widget*> group;
+    for (Widget* w : from->Container()->Children())
+        if (w->GetKind() == Kind::OptionButton &&
+            (w == from || (w->CanTakeFocus() && w->IsShowing() && w->IsEffectivelyEnabled())))
+            group.push_back(w);
+    Widget* next = Cycle(group, from, backwards);
+    return next == from ? nullptr : next;
 }
 
 void Form::CreatePeers() {

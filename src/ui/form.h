@@ -59,8 +59,13 @@ class Form : public Widget {
     // Every widget of the form, containers before their contents, in creation order.
     std::vector<Widget*> AllWidgets() const;
     Widget* FindByName(const std::string& name) const;
-    // The next control that takes the focus with Tab (or Shift+Tab), nullptr if none.
+    // The next control that takes the focus with Tab (or Shift+Tab), nullptr if none. The
+    // option buttons of a container are one stop, as in any dialog: the selected one (all of
+    // them while none is selected).
     Widget* NextTabStop(Widget* from, bool backwards) const;
+    // Where the arrow keys go from an option button: the next (or previous) option button of
+    // its container that can take the focus, wrapping round; nullptr if there is none.
+    Widget* NextOption(Widget* from, bool backwards) const;
 
     // From a backend: the user resized the window (outer size in pixels), moved it, closed
     // it with the close box (Unload), or activated it.

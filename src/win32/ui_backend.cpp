@@ -637,6 +637,17 @@ bool Win32Ui::Impl::PreTranslate(MSG& m) {
                 Guarded([&] { AccessKey(form, static_cast<char>(key)); });
                 return true;
             }
+            // The arrows move through an option group and select where they land.
+            if (focus && focus->GetKind() == Kind::OptionButton && shift == 0 && key >= VK_LEFT &&
+                key <= VK_DOWN) {
+                Guarded([&] {
+                    if (Widget* next = form.NextOption(focus, key == VK_LEFT || key == VK_UP)) {
+                        next->SetFocus();
+                        next->DeliverClick();
+                    }
+                });
+                return true;
+            }
             const bool dropped = focus && focus->GetKind() == Kind::ComboBox && HwndOf(*focus) &&
                                  SendMessageA(HwndOf(*focus), CB_GETDROPPEDSTATE, 0, 0);
             if (!dropped && shift == 0 &&

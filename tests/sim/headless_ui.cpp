@@ -115,6 +115,13 @@ bool HeadlessUi::PressKey(Form& form, int keyCode, int shift) {
             if (Widget* next = form.NextTabStop(focus, shift & vbShiftMask)) next->SetFocus();
         } else if ((shift & vbAltMask) && key >= 'A' && key <= 'Z') {
             AccessKey(form, static_cast<char>(key));
+        } else if (focus && focus->GetKind() == Kind::OptionButton && shift == 0 &&
+                   key >= vbKeyLeft && key <= vbKeyDown) {
+            // The arrows move through the option group and select where they land.
+            if (Widget* next = form.NextOption(focus, key == vbKeyLeft || key == vbKeyUp)) {
+                next->SetFocus();
+                next->DeliverClick();
+            }
         } else if (key == vbKeyReturn && shift == 0 &&
                    (isButton || (form.DefaultButton() && Reachable(*form.DefaultButton())))) {
             (isButton ? focus : form.DefaultButton())->DeliverClick();

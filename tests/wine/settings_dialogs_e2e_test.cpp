@@ -106,7 +106,17 @@ std::vector<DialogCase> Cases(Build build) {
          true,
          [](HWND main) { ClickControl(main, "cmdFeedbackSound"); },
          {{"lblTone", "1000"}, {"lblDuration", "20"}},
-         [](HWND d) { ClickControl(d, "optFeedbackSound(1)"); },
+         [](HWND d) {
+             // The focus starts on the selected option (a group is one tab stop); Down wraps
+             // round to the first option and selects it.
+             EXPECT_EQ(ControlName(FocusOf(d)), "optFeedbackSound(4)");
+             PressKeys(d, VK_DOWN);
+             HWND silence = FindControl(d, "optFeedbackSound(1)");
+             EXPECT_TRUE(WaitUntil(
+                 [&] { return SendMessageA(silence, BM_GETCHECK, 0, 0) == BST_CHECKED; }, kUiMs));
+             EXPECT_EQ(SendMessageA(FindControl(d, "optFeedbackSound(4)"), BM_GETCHECK, 0, 0),
+                       BST_UNCHECKED);
+         },
          {IOCTL_TOUCH_SET_FEEDBACK_SOUND},
          [](Block& b) { b[field::FeedbackSound] = 1; },
          "lblFeedbackSound",
