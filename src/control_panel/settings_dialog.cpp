@@ -61,24 +61,30 @@ void SettingsDialog::Form_Unload(bool& cancel) {
     cp_.ShowMainWindow();
 }
 
+// The hourglass is the screen's pointer, as the main window's: it shows at once, over every
+// window of the program, while a handler runs.
 void SettingsDialog::cmdApply_Click() {
-    SetMousePointer(ui::vbHourglass);
+    ui::Screen& screen = App().screen;
+    screen.SetMousePointer(ui::vbHourglass);
     ApplySettings();
     // A disabled button cannot keep the focus; it goes on to OK, as in any dialog.
     if (cmdApply_->HasFocus()) cmdOK_->SetFocus();
     cmdApply_->SetEnabled(false);
-    SetMousePointer(ui::vbDefault);
+    screen.SetMousePointer(ui::vbDefault);
 }
 
 void SettingsDialog::cmdOK_Click() {
     if (cmdApply_->Enabled()) cmdApply_Click();
-    SetMousePointer(ui::vbHourglass);
-    Unload();
+    UnloadUnderHourglass();
 }
 
-void SettingsDialog::cmdCandel_Click() {
-    SetMousePointer(ui::vbHourglass);
+void SettingsDialog::cmdCandel_Click() { UnloadUnderHourglass(); }
+
+void SettingsDialog::UnloadUnderHourglass() {
+    ui::Screen& screen = App().screen;
+    screen.SetMousePointer(ui::vbHourglass);
     Unload();
+    screen.SetMousePointer(ui::vbDefault);
 }
 
 void SettingsDialog::DesignBar(ui::HScrollBar& bar, int min, int max, int smallChange,

@@ -87,6 +87,7 @@ class SettingsDialog : public ui::Form {
     void cmdApply_Click();
     void cmdOK_Click();
     void cmdCandel_Click();
+    void UnloadUnderHourglass();
 
     ui::CommandButton* cmdApply_ = nullptr;
     ui::CommandButton* cmdOK_ = nullptr;

@@ -109,7 +109,7 @@ TEST(SettingsDialogs, ApplySendsTheWholeBlockTakesTheAnswerAndWritesTheStatusLin
         c.changed(sent);
         int pointerDuringRequest = -1;
         b.world.driver.beforeRequest = [&](std::uint32_t) {
-            pointerDuringRequest = d.MousePointer();
+            pointerDuringRequest = b.app.screen.MousePointer();
         };
         b.world.driver.afterSet = [&](std::uint32_t, DriverParameterBlock& kept) {
             c.driverCorrects(kept);
@@ -126,7 +126,7 @@ TEST(SettingsDialogs, ApplySendsTheWholeBlockTakesTheAnswerAndWritesTheStatusLin
         EXPECT_EQ(b.cp.link.Block(), b.world.driver.Block()) << "the answer is the block";
         EXPECT_EQ(c.status(b.frmMain()).Caption(), c.statusCorrected);
         EXPECT_EQ(pointerDuringRequest, ui::vbHourglass);
-        EXPECT_EQ(d.MousePointer(), ui::vbDefault);
+        EXPECT_EQ(b.app.screen.MousePointer(), ui::vbDefault);
         EXPECT_FALSE(cmdApply.Enabled());
         EXPECT_TRUE(d.Visible()) << "Apply keeps the dialog open";
         EXPECT_EQ(b.world.ui.Focused(), d.DefaultButton()) << "the focus goes on to OK";
@@ -159,6 +159,7 @@ TEST(SettingsDialogs, OkAppliesAPendingChangeOnceThenClosesAndCancelSendsNothing
 
             EXPECT_FALSE(d.IsLoaded());
             EXPECT_TRUE(b.frmMain().Visible());
+            EXPECT_EQ(b.app.screen.MousePointer(), ui::vbDefault) << "no hourglass left behind";
             EXPECT_EQ(b.Requests(c.code).size(), w.requests);
             DriverParameterBlock expected = before;
             if (w.requests) c.changed(expected);
