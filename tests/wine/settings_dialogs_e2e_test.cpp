@@ -297,6 +297,63 @@ TEST_P(SettingsDialogsTest, TheSoundTestSoundsOnTouchAndOnRelease) {
     EXPECT_EQ(WaitForExit(app.get(), kExitMs), std::optional<DWORD>(0));
 }
 
+// The right-button helper's life follows Apply: started when the function is switched on
+// (manual mode), closed when it is switched off.
+TEST_P(SettingsDialogsTest, ApplyStartsAndClosesTheRightButtonHelper) {
+    const Build build = GetParam();
+    const std::string helperFile = build == Build::Serial ? "QMwS3crb.exe" : "QMwS3prb.exe";
+    if (!FileExists(ProgramPath(build, helperFile)))
+        GTEST_SKIP() << helperFile << " is not built: the helper's start and close are not checked";
+    Block block = DefaultBlock();
+    block[field::RightButtonFunction] = 0;  // drag-drop, manual, function off: no helper
+    ASSERT_TRUE(driver->SetBlock(block));
+    auto registered = [&] {
+        auto state = driver->PeekState();
+        return state ? state->rbWindow : -2;
+    };
+    ASSERT_EQ(registered(), -1);
+
+    ScopedProcess app(Start(Program()));
+    HWND main = WaitForWindow(app.get(), Caption(build), kStartMs);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(Settle(main));
+    ClickControl(main, "cmdVirtualButton");
+    HWND d = WaitForForm(app.get(), "frmVirtualButton", kUiMs);
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(Settle(d));
+
+    ClickControl(d, "optRBFunction(1)");
+    Click(FindControl(d, "cmdApply"));
+    ASSERT_TRUE(WaitUntil([&] { return registered() != -1; }, kStartMs))
+        << "the helper did not register";
+    HWND helper = reinterpret_cast<HWND>(static_cast<INT_PTR>(registered()));
+    ASSERT_TRUE(IsWindow(helper));
+    DWORD pid = 0;
+    GetWindowThreadProcessId(helper, &pid);
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    ASSERT_NE(process, nullptr);
+    EXPECT_EQ(Text(FindControl(main, "lblVirtualButton")),
+              "Drag Drop Mode, RBF Enable ( Manual Mode )");
+    EXPECT_FALSE(Screenshot(Shot("VirtualButton_helper")).empty());
+
+    ASSERT_TRUE(driver->ClearLog());
+    ClickControl(d, "optRBFunction(0)");
+    Click(FindControl(d, "cmdApply"));
+    EXPECT_EQ(WaitForSingleObject(process, kExitMs), WAIT_OBJECT_0) << "the helper still runs";
+    CloseHandle(process);
+    EXPECT_EQ(registered(), -1) << "the helper unregistered";
+    const std::vector<LoggedRequest> log = Log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0].code, IOCTL_TOUCH_SET_TOUCH_MODE);
+    EXPECT_EQ(log[1].code, IOCTL_TOUCH_GET_RB_STATE) << "the dialog asks for the helper's window";
+    EXPECT_EQ(Text(FindControl(main, "lblVirtualButton")), "Drag Drop Mode, RBF Disable");
+
+    Click(FindControl(d, "cmdOK"));
+    EXPECT_TRUE(WaitUntilGone(d, kUiMs));
+    Click(FindControl(main, "cmdExit"));
+    EXPECT_EQ(WaitForExit(app.get(), kExitMs), std::optional<DWORD>(0));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothBuilds, SettingsDialogsTest,
                          testing::Values(Build::Serial, Build::Ps2), BuildName);
 
