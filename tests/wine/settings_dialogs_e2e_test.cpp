@@ -332,8 +332,12 @@ TEST_P(SettingsDialogsTest, ApplyStartsAndClosesTheRightButtonHelper) {
     GetWindowThreadProcessId(helper, &pid);
     HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
     ASSERT_NE(process, nullptr);
-    EXPECT_EQ(Text(FindControl(main, "lblVirtualButton")),
-              "Drag Drop Mode, RBF Enable ( Manual Mode )");
+    // The start returns to the dialog once the helper waits for input: the status line then.
+    HWND status = FindControl(main, "lblVirtualButton");
+    EXPECT_TRUE(WaitUntil(
+        [&] { return Text(status) == "Drag Drop Mode, RBF Enable ( Manual Mode )"; }, kStartMs))
+        << Text(status);
+    EXPECT_TRUE(WaitUntil([&] { return !IsEnabled(FindControl(d, "cmdApply")); }, kUiMs));
     EXPECT_FALSE(Screenshot(Shot("VirtualButton_helper")).empty());
 
     ASSERT_TRUE(driver->ClearLog());
@@ -346,7 +350,8 @@ TEST_P(SettingsDialogsTest, ApplyStartsAndClosesTheRightButtonHelper) {
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[0].code, IOCTL_TOUCH_SET_TOUCH_MODE);
     EXPECT_EQ(log[1].code, IOCTL_TOUCH_GET_RB_STATE) << "the dialog asks for the helper's window";
-    EXPECT_EQ(Text(FindControl(main, "lblVirtualButton")), "Drag Drop Mode, RBF Disable");
+    EXPECT_TRUE(WaitUntil([&] { return Text(status) == "Drag Drop Mode, RBF Disable"; }, kUiMs))
+        << Text(status);
 
     Click(FindControl(d, "cmdOK"));
     EXPECT_TRUE(WaitUntilGone(d, kUiMs));
