@@ -39,7 +39,7 @@ class SettingsDialog : public ui::Form {
     static constexpr ui::Color kOptionText = ui::Rgb(0, 128, 128);
 
   protected:
-    // Client area: the header above `contentTop`, the dialog's own controls below it.
+    // The client area: the header above kContentTop, the dialog's own controls below it.
     static constexpr double kContentTop = 1320;
     static constexpr double kContentLeft = 480;
     static constexpr double kContentWidth = 5655;
