@@ -13,7 +13,6 @@
 #include "control_panel/frm_support.h"
 #include "control_panel/frm_test.h"
 #include "control_panel/frm_virtual_button.h"
-#include "control_panel/product_icon.h"
 
 namespace qm {
 
@@ -73,31 +72,6 @@ void ControlPanel::AddForm(ui::Form& form) { forms_[form.Name()] = &form; }
 void ControlPanel::ShowMainWindow() {
     frmMain_->Show();
     frmMain_->SetFocus();
-}
-
-void DesignHeader(const DialogFrame& frame) {
-    const BrandingHeader& h = frame.header;
-    h.picLogo.Move(480, 360, 4740, 780);
-    h.picLogo.SetScaleMode(ui::vbPixels);
-    h.picLogo.SetBorderStyle(ui::vbBSNone);
-    h.picLogo.SetTabStop(false);
-    // Inside the logo box positions are pixels.
-    h.lblOemTitle.Move(0, 0, 196, 31);
-    h.lblOemTitle.SetCaption("Vestamorel");
-    h.lblOemTitle.SetBackStyle(ui::vbTransparent);
-    h.lblOemTitle.SetFont({"Times New Roman", 18, true, false, false});
-    h.lblOemTitle.SetForeColor(ui::vbRed);
-    h.lblSystem.Move(0, 40, 207, 13);
-    h.lblSystem.SetCaption("TouchScreen Control Panel Version ");
-    h.lblSystem.SetBackStyle(ui::vbTransparent);
-    h.lblSystem.SetFont({"MS Sans Serif", 8.25, true, false, false});
-    h.lblSystem.SetForeColor(ui::vbBlue);
-    h.lblSystem.SetAutoSize(true);
-
-    frame.picIcon.Move(5280, 360, 780, 780);
-    frame.picIcon.SetBorderStyle(ui::vbBSNone);
-    frame.picIcon.SetTabStop(false);
-    frame.imgIcon.SetPicture(ProductIconPicture());
 }
 
 void PrepareDialog(ControlPanel& cp, ui::Form& dialog, const DialogFrame& frame) {

@@ -108,10 +108,6 @@ struct DialogFrame {
     ui::Image& imgIcon;
 };
 
-// The header as the main window and every dialog design it: the logo box with the vendor title
-// and the system line, and the product icon in its box.
-void DesignHeader(const DialogFrame& frame);
-
 // The end of every settings dialog's load handler: the main window's system line and caption,
 // the dialog's branding (taken from the main window), the dialog centred and its icon too.
 void PrepareDialog(ControlPanel& cp, ui::Form& dialog, const DialogFrame& frame);

@@ -2,7 +2,9 @@
 
 #include "common/file_exists.h"
 #include "common/status_texts.h"
+#include "common_ui/frm_about.h"
 #include "common_ui/message_boxes.h"
+#include "control_panel/product_icon.h"
 
 namespace qm {
 
@@ -57,7 +59,7 @@ MainForm::MainForm(ControlPanel& cp) : ui::Form(cp.app, "frmMain"), cp_(cp) {
     SetBorderStyle(ui::vbFixedSingle);
     Move(0, 0, 6705, 5850);
 
-    DesignHeader({Header(), picIcon, imgIcon});
+    DesignDialogHeader(Header(), picIcon, imgIcon, ProductIconPicture());
     imgIcon.onDblClick = [this] { OpenDialog(cp_.FindForm("frmAbout"), true); };
 
     DesignFrame(shpSerialPort, kFrameLeft, 1500, kFrameWidth, kFrameFill);

@@ -1,6 +1,8 @@
 #include "control_panel/settings_dialog.h"
 
+#include "common_ui/frm_about.h"
 #include "control_panel/frm_main.h"
+#include "control_panel/product_icon.h"
 
 namespace qm {
 
@@ -20,7 +22,7 @@ SettingsDialog::SettingsDialog(ControlPanel& cp, const std::string& name,
     SetWidth(6705);
 
     // The header as the main window has it; PrepareDialog brands it like the main window's.
-    DesignHeader(Frame());
+    DesignDialogHeader(Frame().header, picIcon, imgIcon, ProductIconPicture());
     Shape1.Move(kContentLeft, 1200, kContentWidth, 15);
     Shape1.SetBorderColor(ui::Rgb(128, 128, 128));
     Shape2.SetBorderColor(ui::Rgb(192, 192, 192));
