@@ -9,13 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "control_panel/control_panel.h"
-#include "control_panel/frm_main.h"
-#include "sim/world.h"
+#include "panel_fixture.h"
 
 namespace qm::test {
-
-inline constexpr const char* kInstallPath = "C:\\Program Files\\TouchScreen";
 
 // A controller on COM1 with every setting inside its dialog's range.
 inline DriverParameterBlock InRangeBlock() {
@@ -45,24 +41,18 @@ inline DriverParameterBlock InRangeBlock() {
     return b;
 }
 
-struct DialogBench {
+struct DialogBench : paneltest::Panel {
     explicit DialogBench(const Variant& v = kSerialVariant,
                          const DriverParameterBlock& block = InRangeBlock())
-        : world(v),
-          app(world.ui),
-          cp(app,
-             ControlPanelPorts{world.driver, world.registry, world.processes, world.windows,
-                               world.files, world.systemSettings, world.clock},
-             v) {
-        world.InstallProductData(kInstallPath);
+        : Panel(v) {
         world.driver.Block() = block;
         // The headless event loop returns at once: the test is the user from here on.
-        if (cp.Run() != kExitNormal || !cp.frmMain().Visible())
+        if (Start() != kExitNormal || !frm().Visible())
             throw std::runtime_error("the control panel did not start");
         world.driver.ClearLog();
     }
 
-    MainForm& frmMain() { return cp.frmMain(); }
+    MainForm& frmMain() { return frm(); }
 
     // Opens the dialog from the main window as a user does: its button, or Ctrl+J for the
     // serial build's mouse speed dialog; the sensitivity button is hidden, so code presses it.
@@ -92,10 +82,6 @@ struct DialogBench {
             if (r.code == code) out.push_back(r);
         return out;
     }
-
-    sim::World world;
-    ui::Application app;
-    ControlPanel cp;
 };
 
 // The bytes a set request carries: the whole block, sent and answered in one buffer.
