@@ -1169,6 +1169,15 @@ LRESULT CALLBACK Win32Ui::Impl::ContainerProc(HWND hwnd, UINT msg, WPARAM wParam
             }
             case DM_GETDEFID:
                 return impl->DefaultId(form);
+            case WM_GETMINMAXINFO:
+                // A window with a caption may not be made smaller than the system's minimum
+                // tracking size; a form of fixed size is as small as it was designed.
+                if (form.BorderStyle() != vbSizable && form.BorderStyle() != 5) {
+                    LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
+                    reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{1, 1};
+                    return r;
+                }
+                break;
             default:
                 break;
         }
@@ -1313,6 +1322,9 @@ void Win32Ui::Destroy(Widget& widget) {
         impl_->widgets.erase(hwnd);
         RemovePropA(hwnd, kNameProp);
         DestroyWindow(hwnd);
+        // A form unloaded by a message another program sent is gone while GetMessage still
+        // waits: wake the run loop so it sees whether any form is left.
+        if (widget.GetKind() == Kind::Form) PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
     }
     if (atom) GlobalDeleteAtom(atom);
 }
