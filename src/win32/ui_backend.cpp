@@ -854,6 +854,10 @@ void Win32Ui::Impl::Command(WPARAM wParam, LPARAM lParam, Widget& container) {
     if (busy) return;
     switch (w->GetKind()) {
         case Kind::CommandButton:
+            // A graphical (owner-drawn) button reports a quick second press as a double
+            // click; every press of a command button is a click.
+            if (code == BN_CLICKED || code == BN_DOUBLECLICKED) Guarded([&] { w->DeliverClick(); });
+            break;
         case Kind::OptionButton:
         case Kind::CheckBox:
             if (code == BN_CLICKED) Guarded([&] { w->DeliverClick(); });
