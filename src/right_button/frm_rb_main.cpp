@@ -70,7 +70,7 @@ bool RbMainForm::Register() {
     const WindowHandle other = link.RbState().RbWindow;
     // A copy that crashed leaves its handle behind, and the system may since have given that
     // handle to another program's window: defer only to a live window with this caption.
-    if (other != kNoWindow && IsCompanionWindow(other) && rb_.ports.windows.IsWindow(other) &&
+    if (IsCompanionWindow(other) && rb_.ports.windows.IsWindow(other) &&
         rb_.ports.windows.Text(other, 64) == RightButton::Caption(rb_.variant)) {
         rb_.ports.windows.Send(other, QM_WM_USER, RBM_SHOW, 0);
         return false;

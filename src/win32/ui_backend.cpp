@@ -1362,6 +1362,9 @@ void Win32Ui::Update(Widget& widget, Prop what) {
                     }
                 }
                 ShowWindow(hwnd, widget.Visible() ? SW_SHOW : SW_HIDE);
+                // The first showing may take the hidden state the starter asked for; the
+                // model says shown, so the window is.
+                if (widget.Visible() && !IsWindowVisible(hwnd)) ShowWindow(hwnd, SW_SHOW);
                 if (widget.Visible()) {
                     SetForegroundWindow(hwnd);
                     UpdateWindow(hwnd);
