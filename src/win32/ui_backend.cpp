@@ -1169,19 +1169,14 @@ LRESULT CALLBACK Win32Ui::Impl::ContainerProc(HWND hwnd, UINT msg, WPARAM wParam
                 const PixelRect r = form.PixelBounds();
                 limits->ptMaxTrackSize.x = std::max<LONG>(limits->ptMaxTrackSize.x, r.width);
                 limits->ptMaxTrackSize.y = std::max<LONG>(limits->ptMaxTrackSize.y, r.height);
+                // A window with a caption may not be made smaller than the system's minimum
+                // tracking size either; a form of fixed size is as small as it was designed.
+                if (form.BorderStyle() != vbSizable && form.BorderStyle() != 5)
+                    limits->ptMinTrackSize = POINT{1, 1};
                 return 0;
             }
             case DM_GETDEFID:
                 return impl->DefaultId(form);
-            case WM_GETMINMAXINFO:
-                // A window with a caption may not be made smaller than the system's minimum
-                // tracking size; a form of fixed size is as small as it was designed.
-                if (form.BorderStyle() != vbSizable && form.BorderStyle() != 5) {
-                    LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
-                    reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{1, 1};
-                    return r;
-                }
-                break;
             default:
                 break;
         }
