@@ -168,11 +168,14 @@ int CalibrationEngine::CaptureTarget(int index, const std::string& placeName) {
         std::int16_t lx = 0, ly = 0;
         bool touched = false;
         for (;;) {
-            link_.GetRawPoint();
+            // A request that fails reads as "not touched": the buffer would keep its last
+            // touched sample, and a controller gone with a finger down would hold the loop
+            // where no window event (and so no Esc) runs.
+            const bool ok = link_.GetRawPoint();
             const RawPointBuffer raw = link_.RawPoint();
-            if ((raw.RawStatus & kRawTouchedBit) == 0) {
+            if (!ok || (raw.RawStatus & kRawTouchedBit) == 0) {
                 lastCount = raw.SampleCount;
-                screen_.DoEvents();
+                screen_.PollWait();
                 broken = BreakRequested;
                 // A finger that left before its point was taken starts the target over.
                 indicatorReset = touched;
@@ -187,14 +190,18 @@ int CalibrationEngine::CaptureTarget(int index, const std::string& placeName) {
                 lx = raw.RawX;
                 ly = raw.RawY;
                 StableCountdown = 2;
+                screen_.PollPause();
                 continue;
             }
             if (raw.SampleCount != lastCount) {
                 lastCount = raw.SampleCount;
                 --StableCountdown;
             }
-            // No window events run while the panel is held.
-            if (StableCountdown > 0) continue;
+            // No window events run while the panel is held, only the pause between polls.
+            if (StableCountdown > 0) {
+                screen_.PollPause();
+                continue;
+            }
             if (index >= 0 && static_cast<std::size_t>(index) < CapturedX.size()) {
                 CapturedX[static_cast<std::size_t>(index)] = raw.RawX;
                 CapturedY[static_cast<std::size_t>(index)] = raw.RawY;
@@ -211,13 +218,12 @@ int CalibrationEngine::CaptureTarget(int index, const std::string& placeName) {
         CurrentTarget = 0;
         screen_.ShowLiftOffPrompt("NEXT STEP!");
         for (;;) {
-            link_.GetRawPoint();
-            if ((link_.RawPoint().RawStatus & kRawTouchedBit) == 0) {
+            if (!link_.GetRawPoint() || (link_.RawPoint().RawStatus & kRawTouchedBit) == 0) {
                 screen_.SetTouchIndicator(false);
                 result = kCalibrationOk;
                 break;
             }
-            screen_.DoEvents();
+            screen_.PollWait();
             if (BreakRequested) {
                 result = kCalibrationStopped;
                 break;

@@ -119,6 +119,11 @@ class CalibrationScreen {
 
     // Lets pending window events run; the Esc handler may set BreakRequested meanwhile.
     virtual void DoEvents() = 0;
+    // The step of a polling loop: pending window events, then a short pause that ends early
+    // on input, so a wait for a touch costs next to no processor time.
+    virtual void PollWait() = 0;
+    // The pause alone, between polls while the panel is held (no window events run then).
+    virtual void PollPause() = 0;
 
     // For the unrecognised-direction message: the cursor comes back for the box.
     virtual void ShowMouseCursor() = 0;

@@ -158,8 +158,8 @@ void CalibrationForm::Form_Unload(bool& cancel) {
 
 // ---------------------------------------------------------------- the run
 
-bool CalibrationForm::Touched() const {
-    return (cp_.link.RawPoint().RawStatus & kRawTouchedBit) != 0;
+bool CalibrationForm::PollTouched() {
+    return cp_.link.GetRawPoint() && (cp_.link.RawPoint().RawStatus & kRawTouchedBit) != 0;
 }
 
 void CalibrationForm::RunCalibration() {
@@ -167,15 +167,13 @@ void CalibrationForm::RunCalibration() {
     engine_.BeginCalibrationRun();
     HideMouseCursor();
 
-    cp_.link.GetRawPoint();
-    if (Touched()) {
+    if (PollTouched()) {
         ShowLiftOffPrompt("START CALIBRATION!");
         SetTouchIndicator(true);
         cp_.link.SetCalibrationState(kCalibrationStateWaitLiftOff);
         do {
-            DoEvents();
-            cp_.link.GetRawPoint();
-        } while (Touched());
+            PollWait();
+        } while (PollTouched());
     }
     SetTouchIndicator(false);
 
@@ -259,6 +257,13 @@ void CalibrationForm::DoEvents() {
     // A program that is ending runs no more events: the run must not wait for them.
     if (App().Ended()) engine_.BreakRequested = true;
 }
+
+void CalibrationForm::PollWait() {
+    App().PollWait();
+    if (App().Ended()) engine_.BreakRequested = true;
+}
+
+void CalibrationForm::PollPause() { App().PollPause(); }
 
 void CalibrationForm::ShowMouseCursor() { qm::ShowMouseCursor(cp_.ports.systemSettings); }
 

@@ -43,6 +43,8 @@ class CalibrationForm : public ui::Form, public CalibrationScreen {
     void ShowLiftOffPrompt(const std::string& text) override;
     void SetTouchIndicator(bool on) override;
     void DoEvents() override;
+    void PollWait() override;
+    void PollPause() override;
     void ShowMouseCursor() override;
     void HideMouseCursor() override;
     void ErrorBox(const std::string& text, const std::string& title) override;
@@ -54,7 +56,8 @@ class CalibrationForm : public ui::Form, public CalibrationScreen {
     void Form_Unload(bool& cancel) override;
 
   private:
-    bool Touched() const;
+    // Polls the driver: true when the panel reads as touched (a failed request does not).
+    bool PollTouched();
 
     ControlPanel& cp_;
     CalibrationEngine engine_;

@@ -56,6 +56,35 @@ void Form::SetControlBox(bool box) {
     Changed(Prop::Appearance);
 }
 
+void Form::SetShowInTaskbar(bool show) {
+    f_.showInTaskbar = show;
+    Changed(Prop::Appearance);
+}
+
+void Form::SetTopmost(bool topmost) {
+    f_.topmost = topmost;
+    Changed(Prop::Appearance);
+}
+
+void Form::SetPicture(PicturePtr picture) {
+    f_.picture = std::move(picture);
+    Changed(Prop::Picture);
+}
+
+Form::MessageHook Form::SetMessageHook(MessageHook hook) {
+    MessageHook previous = std::move(messageHook_);
+    messageHook_ = std::move(hook);
+    return previous;
+}
+
+bool Form::DeliverMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
+                          std::intptr_t& result) {
+    if (!loaded_ || !messageHook_) return false;
+    // A copy: the hook may put the previous one back (or unload the form) while it runs.
+    MessageHook hook = messageHook_;
+    return hook(message, wParam, lParam, result);
+}
+
 void Form::SetWindowState(int state) {
     if (state == f_.windowState) return;
     int old = f_.windowState;

@@ -20,6 +20,7 @@
 // loads it again.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -48,6 +49,25 @@ class Form : public Widget {
     void SetWindowState(int state);  // vbNormal, vbMinimized, vbMaximized
     bool ControlBox() const { return f_.controlBox; }
     void SetControlBox(bool box);
+    // Whether the window has a taskbar button (set before the first load).
+    bool ShowInTaskbar() const { return f_.showInTaskbar; }
+    void SetShowInTaskbar(bool show);
+    // Above every window that is not topmost itself; changing it neither moves nor sizes.
+    bool Topmost() const { return f_.topmost; }
+    void SetTopmost(bool topmost);
+    // The form's own picture, drawn at the top-left corner of its client area below the
+    // controls (nullptr for none).
+    const PicturePtr& GetPicture() const { return f_.picture; }
+    void SetPicture(PicturePtr picture);
+
+    // Messages other programs send to the form's window, from WM_USER (0x400) upwards. A hook
+    // returns true when it handled the message (and sets the result); false lets the
+    // window's own handling run. SetMessageHook returns the hook it replaces, so a program
+    // can pass other messages on to it and put it back when it is done.
+    using MessageHook = std::function<bool(std::uint32_t message, std::uintptr_t wParam,
+                                           std::intptr_t lParam, std::intptr_t& result)>;
+    MessageHook SetMessageHook(MessageHook hook);
+    bool HasMessageHook() const { return static_cast<bool>(messageHook_); }
     // Client area in twips (the form's scale).
     double ScaleWidth() const;
     double ScaleHeight() const;
@@ -73,6 +93,10 @@ class Form : public Widget {
     void DeliverMove(int leftPx, int topPx);
     void DeliverClose();
     void DeliverActivate();
+    // From a backend: a message from WM_USER upwards reached the window. True when the hook
+    // handled it; the hook may unload the form meanwhile.
+    bool DeliverMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam,
+                        std::intptr_t& result);
 
   protected:
     virtual void Form_Load() {}
@@ -119,6 +143,9 @@ class Form : public Widget {
         bool keyPreview = false;
         int windowState = vbNormal;
         bool controlBox = true;
+        bool showInTaskbar = true;
+        bool topmost = false;
+        PicturePtr picture;
     };
     FormState f_, fDesign_;
     bool loaded_ = false;
@@ -127,6 +154,7 @@ class Form : public Widget {
     double normalLeft_ = 0, normalTop_ = 0, normalWidth_ = 0, normalHeight_ = 0;
     Widget* focus_ = nullptr;
     std::vector<Widget*> all_;  // every control, in creation order
+    MessageHook messageHook_;   // not part of the design: the program installs and removes it
 };
 
 // Controls sharing a name and told apart by index: optFeedbackSound(1..4). The array's

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/form.h"
+
 namespace qm::ui {
 
 namespace {
@@ -58,6 +60,10 @@ Surface Compose(const Widget& container, bool deep) {
             out.Resize(inner.width, inner.height, container.Resolve(container.BackColor()));
     } else {
         out = Surface(inner.width, inner.height, container.Resolve(container.BackColor()));
+        if (container.GetKind() == Kind::Form) {
+            if (const PicturePtr& picture = static_cast<const Form&>(container).GetPicture())
+                out.Blit(*picture, 0, 0);
+        }
     }
     // Windowless controls lie below windowed ones, as in the classic toolkit.
     for (const Widget* child : container.Children())

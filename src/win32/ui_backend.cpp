@@ -147,6 +147,12 @@ DWORD FormExStyle(int borderStyle) {
     return ex;
 }
 
+DWORD FormExStyle(const Form& form) {
+    DWORD ex = FormExStyle(form.BorderStyle());
+    if (form.Topmost()) ex |= WS_EX_TOPMOST;
+    return ex;
+}
+
 int ScreenDpi() {
     int dpi = 96;
     if (HDC screen = GetDC(nullptr)) {
@@ -194,6 +200,9 @@ struct Win32Ui::Impl {
     Widget* pressed = nullptr;
     HANDLE instanceMutex = nullptr;
     std::string lastFault;
+    // The hidden owner of forms without a taskbar button (an owned window gets none).
+    HWND taskbarlessOwner = nullptr;
+    HWND TaskbarlessOwner();
 
     static WNDPROC buttonProc, comboProc, scrollProc;
 
@@ -301,6 +310,13 @@ void Win32Ui::Impl::RegisterClasses() {
     RegisterClassExA(&wc);
 }
 
+HWND Win32Ui::Impl::TaskbarlessOwner() {
+    if (!taskbarlessOwner || !IsWindow(taskbarlessOwner))
+        taskbarlessOwner = CreateWindowExA(0, kContainerClass, "", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                           nullptr, instance, nullptr);
+    return taskbarlessOwner;
+}
+
 void Win32Ui::Impl::Fault(const std::string& what) {
     lastFault = what;
     OutputDebugStringA(("QM forms: " + what + "\n").c_str());
@@ -330,7 +346,8 @@ HWND Win32Ui::Impl::CreatePeer(Widget& w) {
             auto& form = static_cast<Form&>(w);
             cls = kFormClass;
             style = FormStyle(form);
-            ex = FormExStyle(form.BorderStyle());
+            ex = FormExStyle(form);
+            if (!form.ShowInTaskbar()) parent = TaskbarlessOwner();
             break;
         }
         case Kind::CommandButton: {
@@ -555,11 +572,18 @@ void Win32Ui::Impl::Restyle(Widget& w) {
             auto& form = static_cast<Form&>(w);
             DWORD visible = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & WS_VISIBLE;
             SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(FormStyle(form) | visible));
-            SetWindowLongA(hwnd, GWL_EXSTYLE, static_cast<LONG>(FormExStyle(form.BorderStyle())));
+            const DWORD ex = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE));
+            SetWindowLongA(hwnd, GWL_EXSTYLE,
+                           static_cast<LONG>(FormExStyle(form.BorderStyle()) |
+                                             (ex & static_cast<DWORD>(WS_EX_TOPMOST))));
             Place(w);
             SetWindowPos(
                 hwnd, nullptr, 0, 0, 0, 0,
                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+            // Only the z-order call changes topmost; made only when it is to change.
+            if (form.Topmost() != ((ex & WS_EX_TOPMOST) != 0))
+                SetWindowPos(hwnd, form.Topmost() ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             break;
         }
         case Kind::PictureBox: {
@@ -841,6 +865,10 @@ void Win32Ui::Impl::Command(WPARAM wParam, LPARAM lParam, Widget& container) {
     if (busy) return;
     switch (w->GetKind()) {
         case Kind::CommandButton:
+            // A graphical (owner-drawn) button reports a quick second press as a double
+            // click; every press of a command button is a click.
+            if (code == BN_CLICKED || code == BN_DOUBLECLICKED) Guarded([&] { w->DeliverClick(); });
+            break;
         case Kind::OptionButton:
         case Kind::CheckBox:
             if (code == BN_CLICKED) Guarded([&] { w->DeliverClick(); });
@@ -1002,7 +1030,9 @@ void Win32Ui::Impl::DrawGraphicalButton(const DRAWITEMSTRUCT& di, CommandButton&
         if (off.Ok()) {
             off.Put(s, 0, 0);
             int x = (r.left + r.right - s.Width()) / 2 + shift;
-            int y = r.top + 4 + shift;
+            // Without a caption the picture sits in the middle, as the classic button has it.
+            int y = (button.Caption().empty() ? (r.top + r.bottom - s.Height()) / 2 : r.top + 4) +
+                    shift;
             BitBlt(dc, x, y, s.Width(), s.Height(), off.Dc(), 0, 0, SRCCOPY);
         }
         textTop += s.Height() + 2;
@@ -1036,6 +1066,21 @@ LRESULT CALLBACK Win32Ui::Impl::ContainerProc(HWND hwnd, UINT msg, WPARAM wParam
     Widget* w = WidgetOf(hwnd);
     if (!impl || !w) return DefWindowProcA(hwnd, msg, wParam, lParam);
     const bool isForm = w->GetKind() == Kind::Form;
+
+    // Other programs' messages from WM_USER up go to the program's hook first. The dialog
+    // manager's own DM_GETDEFID (WM_USER with nothing in it, from this thread) is not one.
+    if (isForm && msg >= WM_USER && msg <= 0x7FFF &&
+        !(msg == DM_GETDEFID && wParam == 0 && lParam == 0 && !InSendMessage())) {
+        LRESULT result = 0;
+        bool handled = false;
+        impl->Guarded([&] {
+            std::intptr_t r = 0;
+            handled = static_cast<Form&>(*w).DeliverMessage(msg, wParam, lParam, r);
+            result = static_cast<LRESULT>(r);
+        });
+        if (handled) return result;
+        if (!IsWindow(hwnd) || WidgetOf(hwnd) != w) return 0;
+    }
 
     switch (msg) {
         case WM_ERASEBKGND:
@@ -1135,6 +1180,10 @@ LRESULT CALLBACK Win32Ui::Impl::ContainerProc(HWND hwnd, UINT msg, WPARAM wParam
                 const PixelRect r = form.PixelBounds();
                 limits->ptMaxTrackSize.x = std::max<LONG>(limits->ptMaxTrackSize.x, r.width);
                 limits->ptMaxTrackSize.y = std::max<LONG>(limits->ptMaxTrackSize.y, r.height);
+                // A window with a caption may not be made smaller than the system's minimum
+                // tracking size either; a form of fixed size is as small as it was designed.
+                if (form.BorderStyle() != vbSizable && form.BorderStyle() != 5)
+                    limits->ptMinTrackSize = POINT{1, 1};
                 return 0;
             }
             case DM_GETDEFID:
@@ -1283,6 +1332,9 @@ void Win32Ui::Destroy(Widget& widget) {
         impl_->widgets.erase(hwnd);
         RemovePropA(hwnd, kNameProp);
         DestroyWindow(hwnd);
+        // A form unloaded by a message another program sent is gone while GetMessage still
+        // waits: wake the run loop so it sees whether any form is left.
+        if (widget.GetKind() == Kind::Form) PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
     }
     if (atom) GlobalDeleteAtom(atom);
 }
@@ -1316,6 +1368,9 @@ void Win32Ui::Update(Widget& widget, Prop what) {
                     }
                 }
                 ShowWindow(hwnd, widget.Visible() ? SW_SHOW : SW_HIDE);
+                // The first showing may take the hidden state the starter asked for; the
+                // model says shown, so the window is.
+                if (widget.Visible() && !IsWindowVisible(hwnd)) ShowWindow(hwnd, SW_SHOW);
                 if (widget.Visible()) {
                     SetForegroundWindow(hwnd);
                     UpdateWindow(hwnd);

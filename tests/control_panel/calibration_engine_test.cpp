@@ -34,6 +34,20 @@ struct FakeScreen : CalibrationScreen {
         if (doEvents > 100000) throw std::runtime_error("the engine polls without end");
         if (onDoEvents) onDoEvents(doEvents);
     }
+    // A polling step runs events as DoEvents does and then pauses; a held poll only pauses.
+    int waits = 0;
+    int heldPauses = 0;
+    std::string* trace = nullptr;  // 'W' for a polling step, 'H' for a pause alone
+    void PollWait() override {
+        ++waits;
+        if (trace) *trace += 'W';
+        DoEvents();
+    }
+    void PollPause() override {
+        if (trace) *trace += 'H';
+        if (++heldPauses > 100000)
+            throw std::runtime_error("the engine polls a held panel forever");
+    }
     void ShowMouseCursor() override { events.push_back("cursor shown"); }
     void HideMouseCursor() override { events.push_back("cursor hidden"); }
     void ErrorBox(const std::string& text, const std::string& title) override {
@@ -413,6 +427,77 @@ TEST(CalibrationCapture, BreakIsSeenOnlyWhereWindowEventsRun) {
         EXPECT_TRUE(b.Shown("touch TOP-RIGHT"));
         EXPECT_FALSE(b.Shown("touch DOWN-RIGHT"));
     }
+}
+
+// Every poll of every wait is followed by a pause before the next one: with window events
+// while the panel is free or waits for lift-off, alone while it is held. Nothing else about
+// the order of requests and events changes.
+TEST(CalibrationCapture, NoTwoPollsFollowEachOtherWithoutAPause) {
+    EngineBench b;
+    Finger f;
+    f.Lifted().Lifted().Hold(200, 200, 2).Lifted();  // lifted early
+    f.Hold(300, 300, 1).Hold(310, 300, 1).Hold(310, 300, 4, false).Hold(310, 300, 3);
+    f.samples.push_back({310, 300, true, 99});
+    f.samples.push_back({310, 300, true, 99});
+    f.Lifted();
+    b.Script(f);
+    std::string trace;
+    b.screen.trace = &trace;
+    b.world.driver.beforeRequest = [&](std::uint32_t code) {
+        if (code == IOCTL_TOUCH_GET_RAW_POINT) trace += 'P';
+        if (code == IOCTL_TOUCH_SET_CALIBRATION_STATE) trace += 'S';
+    };
+    ASSERT_EQ(b.engine.CaptureTarget(1, "TOP-LEFT"), kCalibrationOk);
+    EXPECT_EQ(b.engine.CapturedX[1], 310);
+    EXPECT_EQ(trace.find("PP"), std::string::npos) << trace;
+    EXPECT_GT(b.screen.heldPauses, 3) << trace;
+    EXPECT_GT(b.screen.waits, 3) << trace;
+    // The point was taken at the poll after the second counter advance, with no events
+    // while held.
+    EXPECT_NE(trace.find("PHPHPHPHPHPHPS"), std::string::npos) << trace;
+}
+
+// A controller that vanishes with the finger down fails every request and the buffer keeps
+// its last touched sample. Read as "not touched", the wait runs window events again, so Esc
+// is seen; read from the stale buffer, it would poll the held panel for ever.
+TEST(CalibrationCapture, AFailedRawPointReadDuringAHoldCountsAsNotTouched) {
+    EngineBench b;
+    Finger f;
+    f.Lifted().Hold(200, 200, 2);
+    b.Script(f);
+    int polls = 0;
+    b.world.driver.beforeRequest = [&](std::uint32_t code) {
+        if (code == IOCTL_TOUCH_GET_RAW_POINT && ++polls == 3)
+            b.world.driver.FailRequest(IOCTL_TOUCH_GET_RAW_POINT);
+    };
+    int failedAt = 0;
+    b.screen.onDoEvents = [&](int n) {
+        if (polls >= 3 && failedAt == 0) failedAt = n;
+        if (failedAt != 0 && n == failedAt + 2) b.engine.BreakRequested = true;  // Esc, Yes
+    };
+    EXPECT_EQ(b.engine.CaptureTarget(1, "TOP-LEFT"), kCalibrationStopped);
+    EXPECT_NE(failedAt, 0) << "window events ran again after the failure";
+    EXPECT_EQ(b.world.driver.CalibrationStates(), std::vector<std::int32_t>{4});
+    EXPECT_EQ(b.engine.CapturedX[1], 0) << "no point from a stale sample";
+    EXPECT_EQ(b.screen.events, (std::vector<std::string>{"touch TOP-LEFT", "off", "on", "off"}))
+        << "the indicator goes off as for a lifted finger";
+}
+
+TEST(CalibrationCapture, AFailedReadWhileWaitingForLiftOffCountsAsLifted) {
+    EngineBench b;
+    Finger f;
+    f.Lifted().Hold(200, 200, 3).Hold(200, 200, 50);  // taken, then held on
+    b.Script(f);
+    bool taken = false;
+    b.world.driver.beforeRequest = [&](std::uint32_t code) {
+        if (code == IOCTL_TOUCH_SET_CALIBRATION_STATE) taken = true;
+        if (code == IOCTL_TOUCH_GET_RAW_POINT && taken && b.screen.waits >= 3)
+            b.world.driver.FailRequest(IOCTL_TOUCH_GET_RAW_POINT);
+    };
+    EXPECT_EQ(b.engine.CaptureTarget(2, "TOP-RIGHT"), kCalibrationOk);
+    EXPECT_EQ(b.engine.CapturedX[2], 200);
+    EXPECT_EQ(b.screen.events.back(), "off");
+    EXPECT_EQ(b.world.driver.CalibrationStates(), std::vector<std::int32_t>{5});
 }
 
 TEST(CalibrationHandOver, BeginSavesApplySendsNewRestoreSendsOld) {

@@ -348,6 +348,78 @@ TEST(CalibrationScreen, EscConfirmedWhileATargetWaits) {
     EXPECT_TRUE(p.CursorShown());
 }
 
+// The controller vanishes while a finger is on a target: every raw-point request fails from
+// then on. The failed reads count as "not touched", so window events run again, Esc is seen
+// and the screen closes with the cursor back instead of hanging over a held panel.
+TEST(CalibrationScreen, AControllerGoneWithTheFingerDownStillLetsEscEndTheRun) {
+    Panel p;
+    p.Start();
+    p.Script(Finger().Lifted().Hold({500, 500}, 2));
+    int polls = 0;
+    p.world.driver.beforeRequest = [&](std::uint32_t code) {
+        if (code != IOCTL_TOUCH_GET_RAW_POINT) return;
+        if (++polls == 4) p.world.driver.FailRequest(IOCTL_TOUCH_GET_RAW_POINT);
+        if (polls > 100000) throw std::runtime_error("the screen polls a held panel forever");
+    };
+    p.EscAt(8, {ui::vbYes});
+    ASSERT_TRUE(p.Calibrate());
+    EXPECT_GE(polls, 4);
+    ASSERT_EQ(p.world.ui.Boxes().size(), 1u);
+    EXPECT_EQ(p.world.ui.Boxes()[0].text, "Are you sure you want to break calibration?");
+    EXPECT_EQ(p.world.driver.CalibrationStates(), (std::vector<std::int32_t>{0, 4}));
+    EXPECT_TRUE(p.CalibrationsSent().empty());
+    EXPECT_FALSE(p.frm().IsLoaded());
+    EXPECT_TRUE(p.cp.frmMain().Visible());
+    EXPECT_TRUE(p.CursorShown());
+}
+
+// The same at the start: a finger on the panel as the screen opens and the controller gone.
+TEST(CalibrationScreen, AFailedReadEndsTheStartWaitForLiftOff) {
+    Panel p;
+    p.Start();
+    p.Script(Finger().Hold({500, 500}, 3));
+    int polls = 0;
+    p.world.driver.beforeRequest = [&](std::uint32_t code) {
+        if (code == IOCTL_TOUCH_GET_RAW_POINT && ++polls == 3)
+            p.world.driver.FailRequest(IOCTL_TOUCH_GET_RAW_POINT);
+    };
+    bool targetShown = false;
+    p.world.ui.AtDoEvents(5, [&] {
+        targetShown = p.frm().lblMesg1.Visible() && !p.SurfaceBlank();
+        p.world.ui.Answer(ui::vbYes);
+        p.world.ui.PressKey(p.frm(), ui::vbKeyEscape);
+    });
+    ASSERT_TRUE(p.Calibrate());
+    EXPECT_TRUE(targetShown) << "the run went on to the first target";
+    EXPECT_EQ(p.world.driver.CalibrationStates(), (std::vector<std::int32_t>{3, 0, 4}));
+    EXPECT_FALSE(p.frm().IsLoaded());
+    EXPECT_TRUE(p.CursorShown());
+}
+
+// Every wait of the run pauses between its polls; none polls back to back.
+TEST(CalibrationScreen, WaitsPauseBetweenPolls) {
+    Panel p;
+    p.Start();
+    Finger f;
+    f.Hold({500, 500}, 4);
+    f.Lifted(20);
+    f.TapCorners();
+    p.Script(f);
+    p.world.ui.Answer(ui::vbYes);
+    ASSERT_TRUE(p.Calibrate());
+    ASSERT_EQ(p.world.driver.Block().CalibrationData, kWorkedValues);
+    std::size_t polls = 0;
+    for (const auto& r : p.world.driver.Log()) polls += r.code == IOCTL_TOUCH_GET_RAW_POINT;
+    // One pause per poll, but for the last poll of each target (the point taken, or the
+    // lift-off seen) and the run's first and last.
+    EXPECT_GE(p.world.ui.Idles().size() + 10, polls);
+    EXPECT_EQ(
+        p.world.clock.Now(),
+        p.world.ui.Idles().size() * static_cast<std::uint64_t>(ui::Application::kPollIntervalMs));
+    for (const auto& idle : p.world.ui.Idles())
+        EXPECT_EQ(idle.milliseconds, ui::Application::kPollIntervalMs);
+}
+
 TEST(CalibrationScreen, EscAnsweredNoContinuesWithTheSameTarget) {
     Panel p;
     p.Start();

@@ -251,10 +251,16 @@ void HeadlessUi::Create(Widget& widget) {
     if (widget.Container() && !peers_.count(widget.Container()))
         throw std::logic_error(widget.Name() + " created before its container");
     if (!peers_.insert(&widget).second) throw std::logic_error(widget.Name() + " created twice");
+    // A form's window gets a handle of its own, as other programs see it.
+    if (widget.GetKind() == Kind::Form) {
+        nextFormWindow_ += 4;
+        widget.peer = nextFormWindow_;
+    }
 }
 
 void HeadlessUi::Destroy(Widget& widget) {
     peers_.erase(&widget);
+    if (widget.GetKind() == Kind::Form) widget.peer = 0;
     if (focused_ == &widget) focused_ = nullptr;
 }
 

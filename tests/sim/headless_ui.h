@@ -13,6 +13,7 @@
 //     EXPECT_EQ(ui.Boxes().at(0).text, "...");
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <initializer_list>
@@ -156,6 +157,8 @@ class HeadlessUi : public ui::Backend {
     std::set<const ui::Widget*> peers_;
     std::vector<int> updates_;
     const ui::Widget* focused_ = nullptr;
+    // Form windows get handles far from the simulated windows' (SimWindows starts at 0x10010).
+    std::uintptr_t nextFormWindow_ = 0x7F0000;
 };
 
 }  // namespace qm::sim
