@@ -12,8 +12,10 @@ QM_BENCH_HOME=${QM_BENCH_HOME:-$QM_ROOT/build/wine}
 export WINEPREFIX=${QM_WINE_PREFIX:-$QM_BENCH_HOME/prefix}
 export WINEARCH=win32
 export WINEDEBUG=${QM_WINEDEBUG:--all}
-# No desktop integration, no first-run dialogs for Mono or Gecko.
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
+# No desktop integration, no first-run dialogs for Mono or Gecko, and no debugger: a program
+# that crashes ends at once (and its test fails) instead of waiting under winedbg until the
+# suite's time limit.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d}
 
 QM_VENDOR_KEY='SOFTWARE\Vestamorel\TouchScreen'
 QM_XVFB_PID=

@@ -171,7 +171,8 @@ TEST_P(RightButtonTest, SitsInTheWorkAreasCornerArmsOnAClickAndATouchReleasesIt)
         sets.push_back(r.input[4] | r.input[5] << 8);
     }
     EXPECT_EQ(sets, (std::vector<int>{1, 0}));
-    EXPECT_GT(std::count(log->Codes().begin(), log->Codes().end(), IOCTL_TOUCH_GET_RB_STATE), 0);
+    const std::vector<std::uint32_t> codes = log->Codes();
+    EXPECT_GT(std::count(codes.begin(), codes.end(), IOCTL_TOUCH_GET_RB_STATE), 0);
 
     ASSERT_TRUE(SendCommand(helper, 0x100E));
     EXPECT_EQ(WaitForExit(app.get(), kExitMs), std::optional<DWORD>(0));
