@@ -40,3 +40,8 @@ qm_program(QMwS3pdi PS2 setup_finisher_main.cpp qm_setup_finisher "TouchScreen S
 qm_program(QMwS3cde COM removal_main.cpp qm_removal "TouchScreen Removal" requireAdministrator)
 qm_program(QMwS3pde PS2 removal_main.cpp qm_removal "TouchScreen Removal" requireAdministrator)
 qm_program(QMwS3reg PS2 registrar_main.cpp qm_registrar "TouchScreen Driver Registrar" requireAdministrator)
+
+# Only the registrar installs devices: the device installation libraries go to it alone.
+if(TARGET QMwS3reg)
+  target_link_libraries(QMwS3reg PRIVATE setupapi newdev)
+endif()

@@ -199,6 +199,7 @@ struct Win32Ui::Impl {
     // The widget a left button went down on (for Click on release).
     Widget* pressed = nullptr;
     HANDLE instanceMutex = nullptr;
+    HWND fallbackBoxOwner = nullptr;
     std::string lastFault;
     // The hidden owner of forms without a taskbar button (an owned window gets none).
     HWND taskbarlessOwner = nullptr;
@@ -1317,6 +1318,10 @@ bool Win32Ui::AnotherInstanceRunning() {
 
 void Win32Ui::ReportFault(const std::string& what) { impl_->Fault(what); }
 
+void Win32Ui::SetFallbackBoxOwner(std::uintptr_t window) {
+    impl_->fallbackBoxOwner = reinterpret_cast<HWND>(window);
+}
+
 void Win32Ui::Create(Widget& widget) { impl_->CreatePeer(widget); }
 
 void Win32Ui::Destroy(Widget& widget) {
@@ -1508,6 +1513,7 @@ int Win32Ui::MessageBox(const std::string& text, int flags, const std::string& t
     HWND owner = GetActiveWindow();
     if (owner && !OwnerWidget(owner)) owner = nullptr;
     if (owner && !IsWindowVisible(owner)) owner = nullptr;
+    if (!owner) owner = impl_->fallbackBoxOwner;
 
     HHOOK outerHook = g_boxHook;
     UINT outerFlags = g_boxFlags;

@@ -15,6 +15,7 @@
 //     return app.Run(frmMain);
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,9 @@ class Win32Ui final : public ui::Backend {
     // Tells the user about a fault that escaped the program code (an exception), so the
     // program ends with a message instead of vanishing.
     void ReportFault(const std::string& what);
+    // The owner of the message boxes shown while no form of the program is in front; a
+    // program without windows of its own gives the desktop window here.
+    void SetFallbackBoxOwner(std::uintptr_t window);
 
     void Create(ui::Widget& widget) override;
     void Destroy(ui::Widget& widget) override;

@@ -5,6 +5,7 @@
 #include "common/variant.h"
 #include "headless_ui.h"
 #include "sim_clock.h"
+#include "sim_device_setup.h"
 #include "sim_driver.h"
 #include "sim_files.h"
 #include "sim_processes.h"
@@ -30,6 +31,7 @@ struct World {
     SimClock clock;
     SimProfile profile;
     SimRestart restart;
+    SimDeviceSetup deviceSetup;
 
     // The product key of this build, as the installer leaves it.
     std::string ProductKey() const {
