@@ -59,8 +59,8 @@ class DeviceSetup {
     // SetupDiCreateDeviceInfoList(class, no window).
     virtual DeviceInfoSet CreateDeviceInfoList(const ClassGuid& guid) = 0;
     // SetupDiCreateDeviceInfo(set, name, class, no description, no window, DICD_GENERATE_ID).
-    virtual bool CreateDeviceInfo(DeviceInfoSet set, const std::string& name,
-                                  const ClassGuid& guid, DeviceElement& element) = 0;
+    virtual bool CreateDeviceInfo(DeviceInfoSet set, const std::string& name, const ClassGuid& guid,
+                                  DeviceElement& element) = 0;
     // SetupDiSetDeviceRegistryProperty(SPDRP_HARDWAREID) with these exact bytes.
     virtual bool SetHardwareIdProperty(DeviceInfoSet set, const DeviceElement& element,
                                        const std::uint8_t* data, std::uint32_t size) = 0;
@@ -68,9 +68,8 @@ class DeviceSetup {
     virtual bool CallClassInstaller(InstallFunction function, DeviceInfoSet set,
                                     const DeviceElement& element) = 0;
     // UpdateDriverForPlugAndPlayDevicesA(no window, id, inf, flags, &restart).
-    virtual bool UpdateDriver(const std::string& hardwareId,
-                                                   const std::string& infPath, std::uint32_t flags,
-                                                   std::int32_t* rebootRequired) = 0;
+    virtual bool UpdateDriver(const std::string& hardwareId, const std::string& infPath,
+                              std::uint32_t flags, std::int32_t* rebootRequired) = 0;
     // SetupDiDestroyDeviceInfoList.
     virtual bool DestroyDeviceInfoList(DeviceInfoSet set) = 0;
 

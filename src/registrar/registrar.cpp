@@ -124,8 +124,9 @@ Registrar::Search Registrar::FindPresentDevice(const std::string& hardwareId) {
         std::uint32_t error = 0;
         for (;;) {
             setup.SetLastError(0);
-            read = setup.GetHardwareIdProperty(set, element, buffer.empty() ? nullptr : buffer.data(),
-                                               static_cast<std::uint32_t>(buffer.size()), &required);
+            read =
+                setup.GetHardwareIdProperty(set, element, buffer.empty() ? nullptr : buffer.data(),
+                                            static_cast<std::uint32_t>(buffer.size()), &required);
             if (read) break;
             error = setup.LastError();
             // A size that does not grow would ask forever; it counts as any other failure.
@@ -190,8 +191,7 @@ bool Registrar::InstallRootEnumeratedDriver(const std::string& hardwareId,
             TraceFailure("SetDeviceRegistryProperty");
         } else if (!setup.CallClassInstaller(InstallFunction::RegisterDevice, set, element)) {
             TraceFailure("CallClassInstaller(REGISTERDEVICE)");
-        } else if (!setup.UpdateDriver(hardwareId, infPath, kInstallFlagForce,
-                                                            &rebootRequired)) {
+        } else if (!setup.UpdateDriver(hardwareId, infPath, kInstallFlagForce, &rebootRequired)) {
             TraceFailure("UpdateDriverForPlugAndPlayDevices");
             // No half-installed device may stay behind.
             if (!setup.CallClassInstaller(InstallFunction::Remove, set, element)) {
@@ -209,8 +209,8 @@ bool Registrar::InstallRootEnumeratedDriver(const std::string& hardwareId,
 }
 
 void Registrar::RestartWithNotice(const std::string& operation) {
-    const std::string title = operation == "Remove" ? "TouchScreen Software Removal"
-                                                    : "TouchScreen Software Setup";
+    const std::string title =
+        operation == "Remove" ? "TouchScreen Software Removal" : "TouchScreen Software Setup";
     const int flags = ui::vbOKOnly | ui::vbInformation | ui::vbSystemModal;
 
     const PrivilegeResult privilege = ports_.restart.EnableShutdownPrivilege();
@@ -250,9 +250,8 @@ int Registrar::Run(const std::vector<std::string>& args) {
     std::int32_t rebootRequired = 0;
     switch (FindPresentDevice(hardwareId)) {
         case Search::Found:
-            if (!ports_.setup.UpdateDriver(hardwareId, infPath,
-                                                                kInstallFlagForce,
-                                                                &rebootRequired)) {
+            if (!ports_.setup.UpdateDriver(hardwareId, infPath, kInstallFlagForce,
+                                           &rebootRequired)) {
                 TraceFailure("UpdateDriverForPlugAndPlayDevices");
                 return ErrorExit("Driver Installed Fail! (UpdateDriverForPlugAndPlayDevices)");
             }

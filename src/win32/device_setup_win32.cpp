@@ -42,7 +42,8 @@ GUID ToGuid(const ClassGuid& g) {
 }  // namespace
 
 DeviceInfoSet Win32DeviceSetup::GetAllPresentDevices() {
-    return FromSet(SetupDiGetClassDevsA(nullptr, nullptr, nullptr, DIGCF_PRESENT | DIGCF_ALLCLASSES));
+    return FromSet(
+        SetupDiGetClassDevsA(nullptr, nullptr, nullptr, DIGCF_PRESENT | DIGCF_ALLCLASSES));
 }
 
 bool Win32DeviceSetup::EnumDeviceInfo(DeviceInfoSet set, std::uint32_t index,
@@ -88,8 +89,8 @@ bool Win32DeviceSetup::CreateDeviceInfo(DeviceInfoSet set, const std::string& na
     const GUID g = ToGuid(guid);
     SP_DEVINFO_DATA data{};
     data.cbSize = sizeof data;
-    if (!SetupDiCreateDeviceInfoA(ToSet(set), name.c_str(), &g, nullptr, nullptr,
-                                  DICD_GENERATE_ID, &data)) {
+    if (!SetupDiCreateDeviceInfoA(ToSet(set), name.c_str(), &g, nullptr, nullptr, DICD_GENERATE_ID,
+                                  &data)) {
         return false;
     }
     FromData(data, element);
@@ -111,10 +112,8 @@ bool Win32DeviceSetup::CallClassInstaller(InstallFunction function, DeviceInfoSe
     return SetupDiCallClassInstaller(request, ToSet(set), &data) != FALSE;
 }
 
-bool Win32DeviceSetup::UpdateDriver(const std::string& hardwareId,
-                                                         const std::string& infPath,
-                                                         std::uint32_t flags,
-                                                         std::int32_t* rebootRequired) {
+bool Win32DeviceSetup::UpdateDriver(const std::string& hardwareId, const std::string& infPath,
+                                    std::uint32_t flags, std::int32_t* rebootRequired) {
     BOOL reboot = FALSE;
     const BOOL ok = UpdateDriverForPlugAndPlayDevicesA(nullptr, hardwareId.c_str(), infPath.c_str(),
                                                        flags, &reboot);

@@ -21,9 +21,8 @@ class Win32DeviceSetup final : public DeviceSetup {
                                const std::uint8_t* data, std::uint32_t size) override;
     bool CallClassInstaller(InstallFunction function, DeviceInfoSet set,
                             const DeviceElement& element) override;
-    bool UpdateDriver(const std::string& hardwareId,
-                                           const std::string& infPath, std::uint32_t flags,
-                                           std::int32_t* rebootRequired) override;
+    bool UpdateDriver(const std::string& hardwareId, const std::string& infPath,
+                      std::uint32_t flags, std::int32_t* rebootRequired) override;
     bool DestroyDeviceInfoList(DeviceInfoSet set) override;
     std::uint32_t LastError() override;
     void SetLastError(std::uint32_t code) override;

@@ -1,8 +1,9 @@
 // The driver registrar on a simulated machine: arguments, the device search, the creation of
 // a root-enumerated device, the restart notice and the exit codes.
+#include "registrar/registrar.h"
+
 #include <gtest/gtest.h>
 
-#include "registrar/registrar.h"
 #include "sim/world.h"
 
 namespace qm {
@@ -87,9 +88,9 @@ TEST(RegistrarArguments, SplitByTheUsualRules) {
         {"reg \"\" x", {"", "x"}},
         {"reg a\"b c\"d", {"ab cd"}},
         {"reg \\\\\"a b\\\\\" c", {"\\a b\\", "c"}},  // 2n backslashes + quote: n, grouping
-        {"reg \\\"a", {"\"a"}},                      // 2n+1: n and a literal quote
-        {"reg C:\\dir\\ x", {"C:\\dir\\", "x"}},     // backslashes alone stay
-        {"reg \"a\"\"b\"", {"a\"b"}},                // "" inside quotes is a quote
+        {"reg \\\"a", {"\"a"}},                       // 2n+1: n and a literal quote
+        {"reg C:\\dir\\ x", {"C:\\dir\\", "x"}},      // backslashes alone stay
+        {"reg \"a\"\"b\"", {"a\"b"}},                 // "" inside quotes is a quote
         {"reg \"unterminated b", {"unterminated b"}},
         {"\"unterminated program", {}},
     };
@@ -149,7 +150,7 @@ TEST(RegistrarInstall, NoMatchCreatesARootDeviceAndASecondRunFindsIt) {
     EXPECT_EQ(*devices[1].hardwareIds, std::string("*pnp0f03\0\0", 10));
     EXPECT_EQ(devices[1].driverInf, kTouchInf);
     const std::vector<Call> expected = {
-        Call::GetAllPresentDevices, Call::EnumDeviceInfo,        Call::GetHardwareIdProperty,
+        Call::GetAllPresentDevices,  Call::EnumDeviceInfo,       Call::GetHardwareIdProperty,
         Call::GetHardwareIdProperty, Call::EnumDeviceInfo,       Call::DestroyDeviceInfoList,
         Call::GetInfClass,           Call::CreateDeviceInfoList, Call::CreateDeviceInfo,
         Call::SetHardwareIdProperty, Call::RegisterDevice,       Call::UpdateDriver,
@@ -170,9 +171,9 @@ TEST(RegistrarInstall, NoMatchCreatesARootDeviceAndASecondRunFindsIt) {
 
 TEST(RegistrarInstall, DevicesWithoutOrWithOddPropertiesAreWalkedSafely) {
     Machine m;
-    m.setup().AddDeviceRaw(std::nullopt);                            // no hardware IDs: skipped
-    m.setup().AddDeviceRaw(std::string("*PNP0F0", 7));               // cut short, no NUL
-    m.setup().AddDeviceRaw(std::string("X\0*PNP0F03", 10));          // no final empty string
+    m.setup().AddDeviceRaw(std::nullopt);                    // no hardware IDs: skipped
+    m.setup().AddDeviceRaw(std::string("*PNP0F0", 7));       // cut short, no NUL
+    m.setup().AddDeviceRaw(std::string("X\0*PNP0F03", 10));  // no final empty string
     EXPECT_EQ(m.Install(), kRegistrarExitNoRestart);
     EXPECT_NE(m.trace.find("Compare device ID: [*PNP0F0]\n"), std::string::npos);
     EXPECT_NE(m.trace.find("Found! [*PNP0F03]\n"), std::string::npos);

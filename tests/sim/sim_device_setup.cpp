@@ -131,10 +131,12 @@ DeviceInfoSet SimDeviceSetup::GetAllPresentDevices() {
 bool SimDeviceSetup::EnumDeviceInfo(DeviceInfoSet set, std::uint32_t index,
                                     DeviceElement& element) {
     const std::string detail = std::to_string(index);
-    if (auto f = Failure(Call::EnumDeviceInfo)) return Result(Call::EnumDeviceInfo, detail, false, *f);
+    if (auto f = Failure(Call::EnumDeviceInfo))
+        return Result(Call::EnumDeviceInfo, detail, false, *f);
     Set* s = FindSet(set);
     if (!s) return Result(Call::EnumDeviceInfo, detail, false, kErrorInvalidHandle);
-    if (index >= s->items.size()) return Result(Call::EnumDeviceInfo, detail, false, kErrorNoMoreItems);
+    if (index >= s->items.size())
+        return Result(Call::EnumDeviceInfo, detail, false, kErrorNoMoreItems);
     element = MakeElement(static_cast<std::uint32_t>(s->items[index]));
     return Result(Call::EnumDeviceInfo, detail, true);
 }
@@ -155,7 +157,8 @@ bool SimDeviceSetup::GetHardwareIdProperty(DeviceInfoSet set, const DeviceElemen
     if (requiredSize) *requiredSize = needed;
     if (buffer == nullptr && size != 0)
         return Result(Call::GetHardwareIdProperty, detail, false, kErrorInvalidUserBuffer);
-    if (size < needed) return Result(Call::GetHardwareIdProperty, detail, false, kErrorInsufficientBuffer);
+    if (size < needed)
+        return Result(Call::GetHardwareIdProperty, detail, false, kErrorInsufficientBuffer);
     std::memcpy(buffer, bytes->data(), needed);
     return Result(Call::GetHardwareIdProperty, detail, true);
 }
@@ -187,7 +190,8 @@ DeviceInfoSet SimDeviceSetup::CreateDeviceInfoList(const ClassGuid& guid) {
 
 bool SimDeviceSetup::CreateDeviceInfo(DeviceInfoSet set, const std::string& name,
                                       const ClassGuid& guid, DeviceElement& element) {
-    if (auto f = Failure(Call::CreateDeviceInfo)) return Result(Call::CreateDeviceInfo, name, false, *f);
+    if (auto f = Failure(Call::CreateDeviceInfo))
+        return Result(Call::CreateDeviceInfo, name, false, *f);
     Set* s = FindSet(set);
     if (!s) return Result(Call::CreateDeviceInfo, name, false, kErrorInvalidHandle);
     if (s->guid != guid) return Result(Call::CreateDeviceInfo, name, false, kErrorClassMismatch);
@@ -245,14 +249,13 @@ bool SimDeviceSetup::CallClassInstaller(InstallFunction function, DeviceInfoSet 
     return Result(call, devices_[device].instanceName, true);
 }
 
-bool SimDeviceSetup::UpdateDriver(const std::string& hardwareId,
-                                                       const std::string& infPath,
-                                                       std::uint32_t flags,
-                                                       std::int32_t* rebootRequired) {
+bool SimDeviceSetup::UpdateDriver(const std::string& hardwareId, const std::string& infPath,
+                                  std::uint32_t flags, std::int32_t* rebootRequired) {
     lastUpdateFlags_ = flags;
     const std::string detail = hardwareId + " " + infPath;
     if (auto f = Failure(Call::UpdateDriver)) return Result(Call::UpdateDriver, detail, false, *f);
-    if (!infs_.count(Upper(infPath))) return Result(Call::UpdateDriver, detail, false, kErrorFileNotFound);
+    if (!infs_.count(Upper(infPath)))
+        return Result(Call::UpdateDriver, detail, false, kErrorFileNotFound);
     bool any = false;
     for (std::size_t i = 0; i < devices_.size(); ++i) {
         if (removed_[i] || !devices_[i].hardwareIds) continue;

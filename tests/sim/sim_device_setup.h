@@ -75,7 +75,9 @@ class SimDeviceSetup final : public DeviceSetup {
     const std::vector<CallRecord>& Calls() const { return calls_; }
     std::vector<Call> CallKinds() const;
     // False once the device was removed.
-    bool IsPresent(std::size_t device) const { return device < removed_.size() && !removed_[device]; }
+    bool IsPresent(std::size_t device) const {
+        return device < removed_.size() && !removed_[device];
+    }
     std::size_t OpenSets() const { return sets_.size(); }
     int BadDestroys() const { return badDestroys_; }
 
@@ -94,9 +96,8 @@ class SimDeviceSetup final : public DeviceSetup {
                                const std::uint8_t* data, std::uint32_t size) override;
     bool CallClassInstaller(InstallFunction function, DeviceInfoSet set,
                             const DeviceElement& element) override;
-    bool UpdateDriver(const std::string& hardwareId,
-                                           const std::string& infPath, std::uint32_t flags,
-                                           std::int32_t* rebootRequired) override;
+    bool UpdateDriver(const std::string& hardwareId, const std::string& infPath,
+                      std::uint32_t flags, std::int32_t* rebootRequired) override;
     bool DestroyDeviceInfoList(DeviceInfoSet set) override;
     std::uint32_t LastError() override { return lastError_; }
     void SetLastError(std::uint32_t code) override { lastError_ = code; }
