@@ -1,6 +1,6 @@
 #include "control_panel/frm_test.h"
 
-#include "control_panel/product_icon.h"
+#include "common_ui/product_icon.h"
 
 namespace qm {
 

@@ -2,7 +2,7 @@
 
 #include "control_panel/control_panel.h"
 #include "control_panel/frm_main.h"
-#include "control_panel/product_icon.h"
+#include "common_ui/product_icon.h"
 #include "sim/world.h"
 
 namespace qm {

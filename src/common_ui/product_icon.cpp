@@ -1,4 +1,4 @@
-#include "control_panel/product_icon.h"
+#include "common_ui/product_icon.h"
 
 namespace qm {
 
