@@ -29,6 +29,14 @@ bool RestartSystem(ui::Application& app, Restart& restart, const std::string& ti
     return false;
 }
 
+void NoticeAndRestart(ui::Application& app, Restart& restart, MessageForm& progress,
+                      const std::string& done, const std::string& title) {
+    progress.Unload();
+    app.MsgBox(done + "\r\n\r\nThe Windows must be restarted.",
+               ui::vbOKOnly | ui::vbInformation | ui::vbSystemModal, title);
+    RestartSystem(app, restart, title);
+}
+
 std::string CommandArgument(const std::string& text) {
     if (text.find_first_of(" \t") == std::string::npos) return text;
     return "\"" + text + "\"";

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common_ui/frm_message.h"
 #include "platform/restart.h"
 #include "ui/application.h"
 
@@ -13,6 +14,11 @@ namespace qm {
 // failure stops at its step and shows "Fail to restart system! (<detail>)" in a plain box
 // titled `title`; returns whether the restart was requested.
 bool RestartSystem(ui::Application& app, Restart& restart, const std::string& title);
+
+// The serial build's end: the progress window goes, the notice ("<done>" and that Windows
+// must be restarted) waits for OK, then RestartSystem.
+void NoticeAndRestart(ui::Application& app, Restart& restart, MessageForm& progress,
+                      const std::string& done, const std::string& title);
 
 // An argument as a command line carries it: quoted when it holds a blank, so the program
 // started receives it whole.

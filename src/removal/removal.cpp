@@ -100,12 +100,9 @@ void Removal::FinishPs2() {
 void Removal::FinishSerial() {
     WaitSeconds(app, ports.clock, 10);
     if (app.Ended()) return;
-    frmMessage.Unload();
-    app.MsgBox(
-        "Removal is complete to uninstall TouchScreen drivers and utilities.\r\n\r\nThe Windows "
-        "must be restarted.",
-        ui::vbOKOnly | ui::vbInformation | ui::vbSystemModal, kRemovalTitle);
-    RestartSystem(app, ports.restart, kRemovalTitle);
+    NoticeAndRestart(app, ports.restart, frmMessage,
+                     "Removal is complete to uninstall TouchScreen drivers and utilities.",
+                     kRemovalTitle);
     app.End(kRemovalExitNormal);
 }
 

@@ -202,12 +202,10 @@ int SetupFinisher::Run() {
     }
 
     if (!variant.isPs2) {
-        frmMessage.Unload();
-        app.MsgBox(
-            "Setup has finished installing TouchScreen drivers and utilities on your "
-            "computer.\r\n\r\nThe Windows must be restarted.",
-            ui::vbOKOnly | ui::vbInformation | ui::vbSystemModal, kSetupFinisherTitle);
-        RestartSystem(app, ports.restart, kSetupFinisherTitle);
+        NoticeAndRestart(
+            app, ports.restart, frmMessage,
+            "Setup has finished installing TouchScreen drivers and utilities on your computer.",
+            kSetupFinisherTitle);
         app.End(kSetupExitDone);
         return kSetupExitDone;
     }
