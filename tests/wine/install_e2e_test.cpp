@@ -113,7 +113,7 @@ TEST(RegistrarE2E, CreatesARootDeviceFindsItAgainAndPutsTheMouseDriverBack) {
     EXPECT_EQ(first.box.flags, std::optional<UINT>(kInfoFlags));
     EXPECT_EQ(first.box.shownIcon, BoxIcon::Information);
     EXPECT_EQ(first.exitCode, std::optional<DWORD>(0));
-    EXPECT_NE(first.trace.find(std::string("Search for Device ID: [") + id + "]\n"),
+    EXPECT_NE(first.trace.find(std::string("Search for Device ID: [") + id + "]"),
               std::string::npos)
         << first.trace;
     EXPECT_EQ(first.trace.find("Found!"), std::string::npos) << first.trace;
@@ -136,6 +136,8 @@ TEST(RegistrarE2E, CreatesARootDeviceFindsItAgainAndPutsTheMouseDriverBack) {
     EXPECT_EQ(devices[0].description, "Microsoft PS/2 Mouse");
     DeleteFileA(touchInf.c_str());
     DeleteFileA(mouseInf.c_str());
+    RemoveRootDevices(id);
+    EXPECT_TRUE(RootDevicesWithId(id).empty());
 }
 
 // ---- the journey ----------------------------------------------------------------------------
@@ -213,6 +215,7 @@ class JourneyTest : public testing::TestWithParam<Build> {
             Answer(box, IDOK);
             // The restart request goes through under Wine and the finisher ends.
             EXPECT_EQ(WaitForExit(finisher.get(), kExitMs), std::optional<DWORD>(0));
+            EXPECT_TRUE(WaitRestartDone());
         }
     }
 
@@ -303,6 +306,7 @@ class JourneyTest : public testing::TestWithParam<Build> {
             EXPECT_TRUE(IsPendingDeletion(removalFile));
             Answer(box, IDOK);
             EXPECT_EQ(WaitForExit(removal.get(), kExitMs), std::optional<DWORD>(0));
+            EXPECT_TRUE(WaitRestartDone());
         }
         EXPECT_NE(UninstallerLog(Install()).find("/SILENT"), std::string::npos);
         // The restart deletes the program's own files.
@@ -321,6 +325,7 @@ class JourneyTest : public testing::TestWithParam<Build> {
             if (!FileExists(target)) CopyInto(ProgramPath(from, file), target);
         }
         ClearPendingDeletions();
+        if (Ps2()) RemoveRootDevices("*PNP0F03");
         DeleteFileA((Install() + "\\setup.ini").c_str());
         DeleteFileA((Install() + "\\setup.oem").c_str());
     }
@@ -336,6 +341,7 @@ TEST_P(JourneyTest, InstallCalibrateRemoveAndRestart) {
     ASSERT_TRUE(WriteFileText(Install() + "\\setup.ini", kSetupIni));
     ASSERT_TRUE(WriteFileText(Install() + "\\setup.oem", kSetupOem));
     if (Ps2()) {
+        RemoveRootDevices("*PNP0F03");  // left by a run that was cut short
         ASSERT_TRUE(WriteFileText(InfDir() + "\\QMWS3PS2.INF", Fixture("QMWS3PS2.INF")));
         ASSERT_TRUE(WriteFileText(InfDir() + "\\MSMOUSE.inf", Fixture("MSMOUSE.inf")));
         ASSERT_TRUE(WriteString(HKEY_LOCAL_MACHINE, ProductKeyPath(build()), "HardwareID", "*OLD"));
