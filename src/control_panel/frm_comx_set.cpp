@@ -5,7 +5,7 @@
 
 #include "common/classic.h"
 #include "common_ui/frm_about.h"
-#include "control_panel/product_icon.h"
+#include "common_ui/product_icon.h"
 
 namespace qm {
 

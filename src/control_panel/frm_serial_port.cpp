@@ -2,7 +2,7 @@
 
 #include "common/status_texts.h"
 #include "common_ui/frm_about.h"
-#include "control_panel/product_icon.h"
+#include "common_ui/product_icon.h"
 
 namespace qm {
 

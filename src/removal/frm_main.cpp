@@ -1,6 +1,7 @@
 #include "removal/frm_main.h"
 
 #include "common/classic.h"
+#include "common_ui/frm_about.h"
 #include "common_ui/product_icon.h"
 #include "removal/removal.h"
 
@@ -44,41 +45,22 @@ void DesignLine(ui::Shape& line, ui::Color color) {
 
 RemovalForm::RemovalForm(Removal& removal) : ui::Form(removal.app, "frmMain"), removal_(removal) {
     SetBorderStyle(ui::vbFixedDialog);
-    Move(0, 0, 6300, 4260);
+    Move(0, 0, 6705, 4440);
 
-    picLogo.Move(240, 240, 4740, 780);
-    picLogo.SetScaleMode(ui::vbPixels);
-    picLogo.SetBorderStyle(ui::vbBSNone);
-    picLogo.SetTabStop(false);
-    // Inside the logo box positions are pixels.
-    lblOemTitle.Move(0, 0, 196, 31);
-    lblOemTitle.SetCaption("Vestamorel");
-    lblOemTitle.SetBackStyle(ui::vbTransparent);
-    lblOemTitle.SetFont({"Times New Roman", 18, true, false, false});
-    lblOemTitle.SetForeColor(ui::vbRed);
-    lblSystem.Move(0, 40, 207, 13);
+    DesignDialogHeader(Header(), picIcon, imgIcon, ProductIconPicture());
     lblSystem.SetCaption("TouchScreen Software Removal Version ");
-    lblSystem.SetBackStyle(ui::vbTransparent);
-    lblSystem.SetFont({"MS Sans Serif", 8.25, true, false, false});
-    lblSystem.SetForeColor(ui::vbBlue);
-    lblSystem.SetAutoSize(true);
-
-    picIcon.Move(5160, 240, 780, 780);
-    picIcon.SetBorderStyle(ui::vbBSNone);
-    picIcon.SetTabStop(false);
-    imgIcon.SetPicture(ProductIconPicture());
     imgIcon.onDblClick = [this] { imgIcon_DblClick(); };
     picIcon.onDblClick = [this] { imgIcon_DblClick(); };
 
-    shpRemoval.Move(240, 1200, 5700, 1560);
+    shpRemoval.Move(480, 1380, 5745, 1560);
     shpRemoval.SetBorderStyle(1);
     shpRemoval.SetBorderWidth(2);
     shpRemoval.SetBorderColor(ui::vbBlack);
-    imgRemoval.Move(420, 1440, 480, 480);
+    imgRemoval.Move(660, 1620, 480, 480);
     imgRemoval.SetStretch(true);
     imgRemoval.SetPicture(WarningPicture());
 
-    lblText.Move(1080, 1380, 4680, 390);
+    lblText.Move(1320, 1560, 4680, 390);
     lblText.SetBackStyle(ui::vbTransparent);
     lblText.SetFont({"MS Sans Serif", 8.25, true, false, false});
     lblText.SetForeColor(ui::vbRed);
@@ -86,7 +68,7 @@ RemovalForm::RemovalForm(Removal& removal) : ui::Form(removal.app, "frmMain"), r
     lblText.SetAutoSize(true);
     lblText.SetCaption(
         "If Removal is complete, TouchScreen will not work next time when you start Windows!");
-    lblAsk.Move(1080, 2040, 4680, 390);
+    lblAsk.Move(1320, 2220, 4680, 390);
     lblAsk.SetBackStyle(ui::vbTransparent);
     lblAsk.SetWordWrap(true);
     lblAsk.SetAutoSize(true);
@@ -95,9 +77,9 @@ RemovalForm::RemovalForm(Removal& removal) : ui::Form(removal.app, "frmMain"), r
     DesignLine(linShadow, kButtonShadow);
     DesignLine(linHighlight, k3DHighlight);
 
-    cmdYes.Move(1560, 3240, 1095, 375);
+    cmdYes.Move(1560, 3420, 1095, 375);
     cmdYes.SetCaption("&Yes");
-    cmdNo.Move(3200, 3240, 1095, 375);
+    cmdNo.Move(3200, 3420, 1095, 375);
     cmdNo.SetCaption("&No");
     cmdNo.SetDefault(true);
     cmdNo.SetCancel(true);
@@ -165,8 +147,6 @@ void RemovalForm::Form_Activate() {
 
 void RemovalForm::imgIcon_DblClick() {
     ui::Form* about = removal_.frmAbout();
-    // Without the suite's about box in this build the window stays as it is.
-    if (about == nullptr) return;
     ui::Screen& screen = App().screen;
     screen.SetMousePointer(ui::vbHourglass);
     Hide();

@@ -1,5 +1,6 @@
 #include "removal/removal.h"
 
+#include "common_ui/frm_about.h"
 #include "common_ui/install_steps.h"
 #include "common_ui/wait_seconds.h"
 #include "removal/frm_main.h"
@@ -16,8 +17,9 @@ Removal::Removal(ui::Application& application, const RemovalPorts& p, const Vari
       frmMessage(application, RemovalPicture()),
       frmMain_(std::make_unique<RemovalForm>(*this)) {
     app.SetTitle(kRemovalTitle);
-    // ABOUT BOX: the suite's frmAbout (src/common_ui/frm_about.*) is opened from here once it
-    // is part of the tree: frmAbout_ = std::make_unique<AboutForm>(app, AboutOpener{...}).
+    RemovalForm& main = *frmMain_;
+    frmAbout_ = std::make_unique<AboutForm>(
+        app, AboutOpener{main, main.Header(), main.imgIcon, LogoPresent, store.VenderStyle});
 }
 
 Removal::~Removal() = default;

@@ -105,6 +105,26 @@ TEST(RemovalQuestion, NoEnterAndEscLeaveWithoutChange) {
     }
 }
 
+TEST(RemovalQuestion, TheIconOpensTheAboutBoxAndItsOkComesBack) {
+    Machine m(kSerialVariant);
+    m.Start();
+    ui::Form& about = *m.removal.frmAbout();
+    ASSERT_TRUE(m.world.ui.DblClick(m.frm().imgIcon));
+    EXPECT_FALSE(m.frm().Visible());
+    ASSERT_TRUE(about.Visible());
+    EXPECT_EQ(about.Caption(), " About");
+    auto* lblSystem = about.FindByName("lblSystem");
+    ASSERT_NE(lblSystem, nullptr);
+    EXPECT_EQ(lblSystem->Caption(), "TouchScreen Software Removal Version 7.0.COM");
+    EXPECT_EQ(m.app.screen.MousePointer(), ui::vbDefault);
+    auto* ok = dynamic_cast<ui::CommandButton*>(about.FindByName("cmdOK"));
+    ASSERT_NE(ok, nullptr);
+    ASSERT_TRUE(m.world.ui.Click(*ok));
+    EXPECT_FALSE(about.IsLoaded());
+    EXPECT_TRUE(m.frm().Visible());
+    EXPECT_TRUE(m.world.processes.Launches().empty()) << "nothing removed";
+}
+
 TEST(RemovalQuestion, MissingProductDataEndsWithItsMessage) {
     Machine m(kSerialVariant, false);
     EXPECT_EQ(m.Start(), kRemovalExitFailed);
