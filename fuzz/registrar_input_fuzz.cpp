@@ -75,6 +75,9 @@ class FuzzDeviceSetup final : public qm::DeviceSetup {
 class AlwaysThere final : public qm::Files {
   public:
     bool CanOpenForReading(const std::string&) override { return true; }
+    std::optional<std::vector<std::uint8_t>> ReadFile(const std::string&, std::size_t) override {
+        return std::nullopt;
+    }
 };
 
 class NoRestart final : public qm::Restart {
