@@ -8,6 +8,7 @@ MessageForm::MessageForm(ui::Application& app, ui::PicturePtr picture)
     : ui::Form(app, "frmMessage") {
     SetBorderStyle(ui::vbFixedDialog);
     SetControlBox(false);
+    SetShowInTaskbar(false);
     Move(0, 0, 5340, 900);
     SetFont({"MS Sans Serif", 8.25, true, false, false});
     imgMsg.SetStretch(true);

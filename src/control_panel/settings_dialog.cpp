@@ -1,8 +1,8 @@
 #include "control_panel/settings_dialog.h"
 
 #include "common_ui/frm_about.h"
+#include "common_ui/product_icon.h"
 #include "control_panel/frm_main.h"
-#include "control_panel/product_icon.h"
 
 namespace qm {
 

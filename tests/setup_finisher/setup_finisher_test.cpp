@@ -500,6 +500,7 @@ TEST(SetupProgressWindow, SizedToItsTextAndCentred) {
     f.ShowProgressMessage("Setup is updating your system...");
     EXPECT_EQ(f.Caption(), kTitle);
     EXPECT_FALSE(f.ControlBox());
+    EXPECT_FALSE(f.ShowInTaskbar());
     EXPECT_EQ(f.BorderStyle(), ui::vbFixedDialog);
     EXPECT_DOUBLE_EQ(f.ScaleHeight(), 960);
     EXPECT_DOUBLE_EQ(f.imgMsg.Top(), 240);
