@@ -49,6 +49,9 @@ int StartupProgram::Run() {
         app.Run(*frmMain_);
         return 0;
     }
+    // The window's parts paint only when its messages run: once now, so the logo band shows
+    // while the work goes on rather than after it.
+    app.DoEvents();
     RunLogonSequence();
     if (!app.Ended()) {
         frmMain_->Unload();

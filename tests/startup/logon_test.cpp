@@ -76,11 +76,18 @@ TEST(LogonRun, AppliesTheSettingsStartsTheCompanionsPausesAndEnds) {
         b.RightButtonAutoMode = 0;
         b.VirtualButton = 1;
 
-        // What the user sees while the run pauses.
-        bool checked = false;
+        // What the user sees before the work starts, and while the run pauses.
+        bool checked = false, paused = false;
+        run.world.ui.AtDoEvents(2, [&] {
+            paused = true;
+            EXPECT_EQ(run.world.systemSettings.SetCalls().size(), 3u);
+            EXPECT_EQ(run.world.processes.Launches().size(), 2u);
+            EXPECT_EQ(run.world.driver.OpenHandleCount(), 0u) << "closed before the pause";
+        });
         run.world.ui.AtDoEvents(1, [&] {
             StartupForm& f = run.frm();
             checked = true;
+            EXPECT_TRUE(run.world.systemSettings.SetCalls().empty()) << "painted before the work";
             EXPECT_TRUE(f.Visible());
             EXPECT_EQ(f.Caption(), run.Title());
             EXPECT_EQ(f.lblSystem.Caption(),
@@ -92,11 +99,11 @@ TEST(LogonRun, AppliesTheSettingsStartsTheCompanionsPausesAndEnds) {
             EXPECT_TRUE(f.picLogo.IsShowing());
             EXPECT_TRUE(f.picIcon.IsShowing());
             EXPECT_EQ(run.app.screen.MousePointer(), ui::vbDefault);
-            EXPECT_EQ(run.world.driver.OpenHandleCount(), 0u) << "closed before the pause";
         });
 
         EXPECT_EQ(run.Run(), 0);
         EXPECT_TRUE(checked);
+        EXPECT_TRUE(paused);
         EXPECT_EQ(run.app.Title(), run.Title());
         EXPECT_TRUE(run.app.Ended());
         EXPECT_FALSE(run.frm().IsLoaded());

@@ -1,0 +1,500 @@
+// The startup program of both hardware builds under Wine against the stand-in driver: a logon
+// run that changes Wine's double-click settings for every program started afterwards, writes
+// both keys and starts the companions; the screen size sent when the vr program is missing;
+// the "/SDC" dialog applying moved scales and its test picture flipping on a real double click
+// (and not on a slow one).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runner/bench.h"
+
+// After <windows.h>, which it needs.
+#include <tlhelp32.h>
+
+namespace qm::wine {
+namespace {
+
+constexpr DWORD kStartMs = 60000;
+constexpr DWORD kExitMs = 60000;
+const char* const kMouseKey = "Control Panel\\Mouse";
+
+std::string BuildName(const testing::TestParamInfo<Build>& info) {
+    return info.param == Build::Serial ? "Serial" : "Ps2";
+}
+
+std::string Caption(Build build) { return " TouchScreen System Startup #" + ProductTag(build); }
+
+std::string ProgramFile(Build build) {
+    return build == Build::Serial ? "QMwS3cao.exe" : "QMwS3pao.exe";
+}
+
+// "QMWS3Cvr.exe", "QMWS3Prb.exe": a companion's file name in this build.
+std::string CompanionFile(Build build, const char* role) {
+    return std::string("QMWS3") + (build == Build::Serial ? "C" : "P") + role + ".exe";
+}
+
+// Layout units: twips at the display's resolution.
+int Px(double twips) {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return static_cast<int>(twips * dpi / 1440.0 + 0.5);
+}
+
+std::string RunnerFolder() {
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string path = self;
+    return path.substr(0, path.find_last_of('\\'));
+}
+
+struct DoubleClick {
+    unsigned time = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const DoubleClick&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const DoubleClick& d) {
+    return os << d.time << " ms, " << d.width << " x " << d.height;
+}
+
+// What a program started now sees: the probe runs as a fresh process and prints the values.
+std::optional<DoubleClick> ProbeDoubleClick() {
+    SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &sa, 0)) return std::nullopt;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA si{};
+    si.cb = sizeof(si);
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = writeEnd;
+    si.hStdError = writeEnd;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION pi{};
+    std::string line = "\"" + RunnerFolder() + "\\qm_dblclick_probe.exe\"";
+    std::vector<char> command(line.begin(), line.end());
+    command.push_back('\0');
+    const bool started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE,
+                                        CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
+    CloseHandle(writeEnd);
+    std::string out;
+    if (started) {
+        char buffer[128];
+        DWORD got = 0;
+        while (ReadFile(readEnd, buffer, sizeof(buffer), &got, nullptr) && got > 0)
+            out.append(buffer, got);
+        WaitForSingleObject(pi.hProcess, 10000);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    CloseHandle(readEnd);
+    DoubleClick d;
+    if (!started || std::sscanf(out.c_str(), "%u %d %d", &d.time, &d.width, &d.height) != 3)
+        return std::nullopt;
+    return d;
+}
+
+// Suspends every thread of a process while it lives, so a window that stays up for a moment
+// only can be looked at.
+class Frozen {
+  public:
+    explicit Frozen(DWORD pid) {
+        HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+        if (snap == INVALID_HANDLE_VALUE) return;
+        THREADENTRY32 t{};
+        t.dwSize = sizeof(t);
+        for (BOOL more = Thread32First(snap, &t); more; more = Thread32Next(snap, &t)) {
+            if (t.th32OwnerProcessID != pid) continue;
+            HANDLE h = OpenThread(THREAD_SUSPEND_RESUME, FALSE, t.th32ThreadID);
+            if (!h) continue;
+            if (SuspendThread(h) != static_cast<DWORD>(-1))
+                threads_.push_back(h);
+            else
+                CloseHandle(h);
+        }
+        CloseHandle(snap);
+    }
+    ~Frozen() {
+        for (HANDLE h : threads_) {
+            ResumeThread(h);
+            CloseHandle(h);
+        }
+    }
+    Frozen(const Frozen&) = delete;
+    Frozen& operator=(const Frozen&) = delete;
+    bool Ok() const { return !threads_.empty(); }
+
+  private:
+    std::vector<HANDLE> threads_;
+};
+
+// Ends the companion registered as `window` with its close command, or by force.
+void CloseCompanion(long window, WPARAM closeCommand) {
+    HWND hwnd = reinterpret_cast<HWND>(static_cast<LONG_PTR>(window));
+    DWORD pid = 0;
+    if (window == -1 || !GetWindowThreadProcessId(hwnd, &pid) || !pid) return;
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(hwnd, WM_USER, closeCommand, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+    if (process) {
+        if (WaitForSingleObject(process, 10000) != WAIT_OBJECT_0) TerminateProcess(process, 1);
+        WaitForSingleObject(process, 5000);
+        CloseHandle(process);
+    }
+}
+
+// The companions a run needs in the install folder: the vr stand-in under the vr program's
+// name (when wanted) and the right-button helper, the real one when it is installed, else the
+// stand-in. At the end of the scope every companion the driver knows of is closed and the
+// copied files are removed again.
+class Companions {
+  public:
+    Companions(Build build, bool withVr) : build_(build) {
+        const std::string standIn = RunnerFolder() + "\\qm_companion_standin.exe";
+        const std::string rb = ProgramPath(build, CompanionFile(build, "rb"));
+        realHelper_ = FileExists(rb);
+        if (!realHelper_) Copy(standIn, rb);
+        if (withVr) Copy(standIn, ProgramPath(build, CompanionFile(build, "vr")));
+        ok_ = FileExists(standIn);
+    }
+    ~Companions() {
+        CloseAll(build_);
+        for (const std::string& f : copied_) {
+            // The file is free once its process has gone; that can take a moment.
+            WaitUntil([&] { return DeleteFileA(f.c_str()) || !FileExists(f); }, 10000, 100);
+        }
+    }
+    Companions(const Companions&) = delete;
+    Companions& operator=(const Companions&) = delete;
+
+    bool Ok() const { return ok_; }
+    bool RealHelper() const { return realHelper_; }
+
+    static void CloseAll(Build build) {
+        BenchDriver driver(build);
+        if (!driver.IsOpen()) return;
+        if (auto s = driver.PeekState()) {
+            CloseCompanion(s->rbWindow, RBM_CLOSE);
+            CloseCompanion(s->vrWindow, VRM_CLOSE);
+        }
+    }
+
+  private:
+    void Copy(const std::string& from, const std::string& to) {
+        if (CopyFileA(from.c_str(), to.c_str(), FALSE)) copied_.push_back(to);
+    }
+    Build build_;
+    bool realHelper_ = false;
+    bool ok_ = false;
+    std::vector<std::string> copied_;
+};
+
+// Every product-key and mouse-key value a test touches goes back to what it was, and so do
+// the values Windows uses, for the tests that click after this one.
+class DoubleClickKeys {
+  public:
+    explicit DoubleClickKeys(Build build)
+        : product_(ProductKeyPath(build)), system_(ProbeDoubleClick()) {
+        for (const char* n : kNames) {
+            savedProduct_.push_back(ReadDword(HKEY_LOCAL_MACHINE, product_, n));
+            savedMouse_.push_back(ReadString(HKEY_CURRENT_USER, kMouseKey, n));
+        }
+    }
+    ~DoubleClickKeys() {
+        if (system_) {
+            SystemParametersInfoA(SPI_SETDOUBLECLKWIDTH, static_cast<UINT>(system_->width), nullptr,
+                                  SPIF_SENDWININICHANGE);
+            SystemParametersInfoA(SPI_SETDOUBLECLKHEIGHT, static_cast<UINT>(system_->height),
+                                  nullptr, SPIF_SENDWININICHANGE);
+            SystemParametersInfoA(SPI_SETDOUBLECLICKTIME, system_->time, nullptr,
+                                  SPIF_SENDWININICHANGE);
+        }
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (savedProduct_[i])
+                WriteDword(HKEY_LOCAL_MACHINE, product_, kNames[i], *savedProduct_[i]);
+            else
+                DeleteValue(HKEY_LOCAL_MACHINE, product_, kNames[i]);
+            if (savedMouse_[i])
+                WriteString(HKEY_CURRENT_USER, kMouseKey, kNames[i], *savedMouse_[i]);
+        }
+    }
+    DoubleClickKeys(const DoubleClickKeys&) = delete;
+    DoubleClickKeys& operator=(const DoubleClickKeys&) = delete;
+
+    bool Store(DWORD speed, DWORD width, DWORD height) {
+        return WriteDword(HKEY_LOCAL_MACHINE, product_, kNames[0], speed) &&
+               WriteDword(HKEY_LOCAL_MACHINE, product_, kNames[1], width) &&
+               WriteDword(HKEY_LOCAL_MACHINE, product_, kNames[2], height);
+    }
+    std::optional<DoubleClick> Stored() const {
+        auto s = ReadDword(HKEY_LOCAL_MACHINE, product_, kNames[0]);
+        auto w = ReadDword(HKEY_LOCAL_MACHINE, product_, kNames[1]);
+        auto h = ReadDword(HKEY_LOCAL_MACHINE, product_, kNames[2]);
+        if (!s || !w || !h) return std::nullopt;
+        return DoubleClick{*s, static_cast<int>(*w), static_cast<int>(*h)};
+    }
+
+    static constexpr const char* kNames[3] = {"DoubleClickSpeed", "DoubleClickWidth",
+                                              "DoubleClickHeight"};
+
+  private:
+    std::string product_;
+    std::optional<DoubleClick> system_;
+    std::vector<std::optional<DWORD>> savedProduct_;
+    std::vector<std::optional<std::string>> savedMouse_;
+};
+
+// The mouse key's three values exactly as stored: REG_SZ, the digits and their NUL.
+void ExpectMouseKey(const DoubleClick& d) {
+    const std::string expected[3] = {std::to_string(d.time), std::to_string(d.width),
+                                     std::to_string(d.height)};
+    for (int i = 0; i < 3; ++i) {
+        const char* name = DoubleClickKeys::kNames[i];
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ValueType(HKEY_CURRENT_USER, kMouseKey, name), std::optional<DWORD>(REG_SZ));
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kMouseKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+        char data[32] = {};
+        DWORD size = sizeof(data);
+        DWORD type = 0;
+        const LONG r =
+            RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
+        RegCloseKey(key);
+        ASSERT_EQ(r, ERROR_SUCCESS);
+        EXPECT_EQ(std::string(data, size), expected[i] + std::string(1, '\0'));
+    }
+}
+
+class StartupTest : public testing::TestWithParam<Build> {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(FileExists(Program()))
+            << Program() << " is not installed: build the windows preset";
+        Companions::CloseAll(GetParam());
+        driver.emplace(GetParam());
+        ASSERT_TRUE(driver->IsOpen())
+            << "cannot open the stand-in driver (error " << driver->LastError() << ")";
+        ASSERT_TRUE(driver->Reset());
+    }
+    void TearDown() override {
+        Companions::CloseAll(GetParam());
+        if (driver && driver->IsOpen()) driver->Reset();
+    }
+
+    std::string Program() const { return ProgramPath(GetParam(), ProgramFile(GetParam())); }
+    std::string ShotName(const std::string& what) const {
+        return (GetParam() == Build::Serial ? "startup_com_" : "startup_ps2_") + what;
+    }
+
+    std::optional<BenchDriver> driver;
+};
+
+TEST_P(StartupTest, LogonRunSetsWindowsDoubleClickStoresItAndStartsTheCompanions) {
+    const Build build = GetParam();
+    DoubleClickKeys keys(build);
+    // Values no earlier run left behind: they differ per build and from Wine's defaults.
+    const DoubleClick wanted =
+        build == Build::Serial ? DoubleClick{350, 7, 9} : DoubleClick{650, 11, 13};
+    ASSERT_TRUE(keys.Store(wanted.time, static_cast<DWORD>(wanted.width),
+                           static_cast<DWORD>(wanted.height)));
+    ASSERT_TRUE(WriteDword(HKEY_CURRENT_USER, kMouseKey, "DoubleClickSpeed", 1));  // wrong type
+    Companions companions(build, /*withVr=*/true);
+    ASSERT_TRUE(companions.Ok()) << "the companion stand-in was not built";
+    const auto before = ProbeDoubleClick();
+    ASSERT_TRUE(before);
+    ASSERT_NE(*before, wanted);
+
+    ASSERT_TRUE(driver->ClearLog());
+    ScopedProcess app(Start(Program()));
+    ASSERT_TRUE(app.get()) << "cannot start " << Program();
+    HWND logo = WaitForWindow(app.get(), Caption(build), kStartMs);
+    ASSERT_NE(logo, nullptr) << "no logo window";
+    // Looked at while the work goes on: held still as soon as the first request arrived.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            auto log = driver->ReadLog();
+            return log && !log->requests.empty();
+        },
+        kStartMs, 5));
+    {
+        Frozen hold(app->pid);
+        EXPECT_TRUE(hold.Ok());
+        ASSERT_TRUE(IsWindow(logo)) << "the run ended before it could be looked at";
+        EXPECT_NEAR(Placement(logo).bottom, Px(2025), 1) << "the logo band's height only";
+        for (const char* name : {"Frame1", "Frame2", "Shape1", "picLogo", "picIcon"}) {
+            HWND w = FindControl(logo, name);
+            ASSERT_NE(w, nullptr) << name;
+            EXPECT_EQ(IsVisible(w), name[0] == 'p') << name;
+        }
+        // Read without a message: the program's thread is held.
+        char system[96] = {};
+        GetWindowTextA(FindControl(logo, "lblSystem"), system, sizeof(system));
+        EXPECT_EQ(std::string(system), "TouchScreen System Startup Version 7.0." +
+                                           std::string(build == Build::Serial ? "COM" : "PS2"));
+        EXPECT_FALSE(Screenshot(ShotName("logon")).empty()) << "no screenshot helper answered";
+    }
+    EXPECT_EQ(WaitForExit(app.get(), kExitMs), std::optional<DWORD>(0))
+        << "a quiet run ends by itself, with no message to answer";
+
+    // Every program started from now on uses the new values.
+    EXPECT_EQ(ProbeDoubleClick(), std::optional<DoubleClick>(wanted));
+    ExpectMouseKey(wanted);
+    EXPECT_EQ(keys.Stored(), std::optional<DoubleClick>(wanted));
+
+    // The driver was asked for its block and the helper registration; the vr program started,
+    // so no screen size was sent.
+    auto log = driver->ReadLog();
+    ASSERT_TRUE(log);
+    std::vector<std::uint32_t> codes;
+    for (std::uint32_t c : log->Codes())
+        if (c != IOCTL_TOUCH_SET_RB_STATE) codes.push_back(c);  // the helper's own registration
+    EXPECT_EQ(codes,
+              (std::vector<std::uint32_t>{IOCTL_TOUCH_GET_PARAMETERS, IOCTL_TOUCH_GET_RB_STATE}));
+    auto state = driver->PeekState();
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->openHandles, 1u) << "only the runner's handle: the program closed its own";
+    // Both companions run on: the vr program shown, the helper hidden.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            auto s = driver->PeekState();
+            return s && s->rbWindow != -1 && s->vrWindow != -1;
+        },
+        kStartMs))
+        << "the companions did not register";
+    state = driver->PeekState();
+    HWND vr = reinterpret_cast<HWND>(static_cast<LONG_PTR>(state->vrWindow));
+    HWND rb = reinterpret_cast<HWND>(static_cast<LONG_PTR>(state->rbWindow));
+    EXPECT_TRUE(IsWindowVisible(vr)) << "the vr program is started shown";
+    EXPECT_FALSE(IsWindowVisible(rb)) << "the helper is started hidden";
+}
+
+TEST_P(StartupTest, MissingVrProgramMeansTheScreenSizeGoesToTheDriver) {
+    const Build build = GetParam();
+    DoubleClickKeys keys(build);
+    Companions companions(build, /*withVr=*/false);
+    ASSERT_FALSE(FileExists(ProgramPath(build, CompanionFile(build, "vr"))));
+    Block block = DefaultBlock();
+    SetU16(block, field::ScreenWidth, 640);
+    SetU16(block, field::ScreenHeight, 480);
+    block[field::RightButtonFunction] = 0;
+    ASSERT_TRUE(driver->SetBlock(block));
+    ASSERT_TRUE(driver->ClearLog());
+
+    ScopedProcess app(Start(Program()));
+    ASSERT_TRUE(app.get());
+    EXPECT_EQ(WaitForExit(app.get(), kExitMs), std::optional<DWORD>(0));
+    auto log = driver->ReadLog();
+    ASSERT_TRUE(log);
+    EXPECT_EQ(log->Codes(), (std::vector<std::uint32_t>{IOCTL_TOUCH_GET_PARAMETERS,
+                                                        IOCTL_TOUCH_SET_SCREEN_SIZE}));
+    auto after = driver->PeekBlock();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(U16(*after, field::ScreenWidth), GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(U16(*after, field::ScreenHeight), GetSystemMetrics(SM_CYSCREEN));
+    if (log->requests.size() == 2) {
+        EXPECT_EQ(log->requests[1].inputLength, QM_PARAMETER_BLOCK_SIZE);
+        EXPECT_EQ(log->requests[1].status, 0u);
+    }
+}
+
+// Sets a scale through the messages its arrows and page areas send: to its left end, then a
+// number of page steps to the right.
+void SetScale(HWND bar, int pages) {
+    HWND frame = GetParent(bar);
+    const LPARAM from = reinterpret_cast<LPARAM>(bar);
+    PostMessageA(frame, WM_HSCROLL, MAKEWPARAM(SB_LEFT, 0), from);
+    for (int i = 0; i < pages; ++i)
+        PostMessageA(frame, WM_HSCROLL, MAKEWPARAM(SB_PAGERIGHT, 0), from);
+}
+
+// Real mouse input at the centre of `control`: two clicks `gapMs` apart.
+void DoubleClickOn(HWND control, DWORD gapMs) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    Sleep(50);
+    auto click = [] {
+        INPUT in[2] = {};
+        in[0].type = in[1].type = INPUT_MOUSE;
+        in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        SendInput(2, in, sizeof(INPUT));
+    };
+    click();
+    Sleep(gapMs);
+    click();
+}
+
+TEST_P(StartupTest, DialogAppliesTheScalesAndTheTestPictureFollowsWindows) {
+    const Build build = GetParam();
+    DoubleClickKeys keys(build);
+    ASSERT_TRUE(keys.Store(500, 32, 32));
+    ASSERT_TRUE(driver->ClearLog());
+
+    ScopedProcess app(Start(Program(), "/SDC"));
+    ASSERT_TRUE(app.get());
+    HWND dialog = WaitForWindow(app.get(), Caption(build), kStartMs);
+    ASSERT_NE(dialog, nullptr) << "no dialog";
+    ASSERT_TRUE(Settle(dialog));
+    const auto now = ProbeDoubleClick();
+    ASSERT_TRUE(now);
+    EXPECT_EQ(Text(FindControl(dialog, "lblSiTT")), std::to_string(now->time));
+    EXPECT_EQ(Text(FindControl(dialog, "lblSiWW")), std::to_string(now->width));
+    EXPECT_EQ(Text(FindControl(dialog, "lblSiHH")), std::to_string(now->height));
+    EXPECT_TRUE(IsVisible(FindControl(dialog, "imgOFF")));
+    EXPECT_FALSE(IsVisible(FindControl(dialog, "imgON")));
+    EXPECT_FALSE(Screenshot(ShotName("dialog")).empty()) << "no screenshot helper answered";
+
+    // Speed 200 ms, a 10 x 10 rectangle.
+    SetScale(FindControl(dialog, "hscTT"), 2);
+    SetScale(FindControl(dialog, "hscWW"), 2);
+    SetScale(FindControl(dialog, "hscHH"), 2);
+    ASSERT_TRUE(Settle(dialog));
+    EXPECT_EQ(Text(FindControl(dialog, "lblTT")), "Speed: 200");
+    EXPECT_EQ(Text(FindControl(dialog, "lblWW")), "Width: 10");
+    EXPECT_EQ(Text(FindControl(dialog, "lblHH")), "Hight: 10");
+    HWND apply = FindControl(dialog, "cmdApply");
+    ASSERT_TRUE(IsEnabled(apply));
+    Click(apply);
+    ASSERT_TRUE(WaitUntil([&] { return !IsEnabled(apply); }, kStartMs)) << "Apply stays offered";
+    EXPECT_EQ(Text(FindControl(dialog, "lblSiTT")), "200");
+    EXPECT_EQ(Text(FindControl(dialog, "lblSiWW")), "10");
+    EXPECT_EQ(Text(FindControl(dialog, "lblSiHH")), "10");
+    const DoubleClick applied{200, 10, 10};
+    EXPECT_EQ(ProbeDoubleClick(), std::optional<DoubleClick>(applied));
+    ExpectMouseKey(applied);
+    EXPECT_EQ(keys.Stored(), std::optional<DoubleClick>(applied));
+
+    // Two clicks further apart than 200 ms are no double click; two quick ones are.
+    HWND picture = FindControl(dialog, "picTest");
+    HWND on = FindControl(dialog, "imgON");
+    ASSERT_TRUE(picture && on);
+    DoubleClickOn(picture, 450);
+    ASSERT_TRUE(Settle(dialog));
+    EXPECT_FALSE(IsVisible(on)) << "a slow double click flipped the picture";
+    Sleep(450);  // the next click must not pair with the last one
+    DoubleClickOn(picture, 20);
+    EXPECT_TRUE(WaitUntil([&] { return IsVisible(on); }, 10000)) << "the double click did not flip";
+    EXPECT_FALSE(IsVisible(FindControl(dialog, "imgOFF")));
+    EXPECT_FALSE(Screenshot(ShotName("dialog_on")).empty()) << "no screenshot helper answered";
+
+    // OK with nothing pending ends the program and changes nothing more.
+    Click(FindControl(dialog, "cmdOK"));
+    EXPECT_EQ(WaitForExit(app.get(), kExitMs), std::optional<DWORD>(0));
+    EXPECT_EQ(ProbeDoubleClick(), std::optional<DoubleClick>(applied));
+    auto log = driver->ReadLog();
+    ASSERT_TRUE(log);
+    EXPECT_TRUE(log->Codes().empty()) << "the dialog never talks to the driver";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBuilds, StartupTest, testing::Values(Build::Serial, Build::Ps2),
+                         BuildName);
+
+}  // namespace
+}  // namespace qm::wine
