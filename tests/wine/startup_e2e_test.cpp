@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runner/bench.h"
+#include "runner/companions.h"
 
 // After <windows.h>, which it needs.
 #include <tlhelp32.h>
@@ -33,24 +34,12 @@ std::string ProgramFile(Build build) {
     return build == Build::Serial ? "QMwS3cao.exe" : "QMwS3pao.exe";
 }
 
-// "QMWS3Cvr.exe", "QMWS3Prb.exe": a companion's file name in this build.
-std::string CompanionFile(Build build, const char* role) {
-    return std::string("QMWS3") + (build == Build::Serial ? "C" : "P") + role + ".exe";
-}
-
 // Layout units: twips at the display's resolution.
 int Px(double twips) {
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
     return static_cast<int>(twips * dpi / 1440.0 + 0.5);
-}
-
-std::string RunnerFolder() {
-    char self[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string path = self;
-    return path.substr(0, path.find_last_of('\\'));
 }
 
 struct DoubleClick {
@@ -77,7 +66,7 @@ std::optional<DoubleClick> ProbeDoubleClick() {
     si.hStdError = writeEnd;
     si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION pi{};
-    std::string line = "\"" + RunnerFolder() + "\\qm_dblclick_probe.exe\"";
+    std::string line = "\"" + OwnFolder() + "\\qm_dblclick_probe.exe\"";
     std::vector<char> command(line.begin(), line.end());
     command.push_back('\0');
     const bool started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE,
@@ -132,67 +121,6 @@ class Frozen {
 
   private:
     std::vector<HANDLE> threads_;
-};
-
-// Ends the companion registered as `window` with its close command, or by force.
-void CloseCompanion(long window, WPARAM closeCommand) {
-    HWND hwnd = reinterpret_cast<HWND>(static_cast<LONG_PTR>(window));
-    DWORD pid = 0;
-    if (window == -1 || !GetWindowThreadProcessId(hwnd, &pid) || !pid) return;
-    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutA(hwnd, WM_USER, closeCommand, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
-    if (process) {
-        if (WaitForSingleObject(process, 10000) != WAIT_OBJECT_0) TerminateProcess(process, 1);
-        WaitForSingleObject(process, 5000);
-        CloseHandle(process);
-    }
-}
-
-// The companions a run needs in the install folder: the vr stand-in under the vr program's
-// name (when wanted) and the right-button helper, the real one when it is installed, else the
-// stand-in. At the end of the scope every companion the driver knows of is closed and the
-// copied files are removed again.
-class Companions {
-  public:
-    Companions(Build build, bool withVr) : build_(build) {
-        const std::string standIn = RunnerFolder() + "\\qm_companion_standin.exe";
-        const std::string rb = ProgramPath(build, CompanionFile(build, "rb"));
-        realHelper_ = FileExists(rb);
-        if (!realHelper_) Copy(standIn, rb);
-        if (withVr) Copy(standIn, ProgramPath(build, CompanionFile(build, "vr")));
-        ok_ = FileExists(standIn);
-    }
-    ~Companions() {
-        CloseAll(build_);
-        for (const std::string& f : copied_) {
-            // The file is free once its process has gone; that can take a moment.
-            WaitUntil([&] { return DeleteFileA(f.c_str()) || !FileExists(f); }, 10000, 100);
-        }
-    }
-    Companions(const Companions&) = delete;
-    Companions& operator=(const Companions&) = delete;
-
-    bool Ok() const { return ok_; }
-    bool RealHelper() const { return realHelper_; }
-
-    static void CloseAll(Build build) {
-        BenchDriver driver(build);
-        if (!driver.IsOpen()) return;
-        if (auto s = driver.PeekState()) {
-            CloseCompanion(s->rbWindow, RBM_CLOSE);
-            CloseCompanion(s->vrWindow, VRM_CLOSE);
-        }
-    }
-
-  private:
-    void Copy(const std::string& from, const std::string& to) {
-        if (CopyFileA(from.c_str(), to.c_str(), FALSE)) copied_.push_back(to);
-    }
-    Build build_;
-    bool realHelper_ = false;
-    bool ok_ = false;
-    std::vector<std::string> copied_;
 };
 
 // Every product-key and mouse-key value a test touches goes back to what it was, and so do
@@ -276,14 +204,14 @@ class StartupTest : public testing::TestWithParam<Build> {
     void SetUp() override {
         ASSERT_TRUE(FileExists(Program()))
             << Program() << " is not installed: build the windows preset";
-        Companions::CloseAll(GetParam());
+        CloseCompanions(GetParam());
         driver.emplace(GetParam());
         ASSERT_TRUE(driver->IsOpen())
             << "cannot open the stand-in driver (error " << driver->LastError() << ")";
         ASSERT_TRUE(driver->Reset());
     }
     void TearDown() override {
-        Companions::CloseAll(GetParam());
+        CloseCompanions(GetParam());
         if (driver && driver->IsOpen()) driver->Reset();
     }
 
@@ -304,7 +232,7 @@ TEST_P(StartupTest, LogonRunSetsWindowsDoubleClickStoresItAndStartsTheCompanions
     ASSERT_TRUE(keys.Store(wanted.time, static_cast<DWORD>(wanted.width),
                            static_cast<DWORD>(wanted.height)));
     ASSERT_TRUE(WriteDword(HKEY_CURRENT_USER, kMouseKey, "DoubleClickSpeed", 1));  // wrong type
-    Companions companions(build, /*withVr=*/true);
+    CompanionStandIns companions(build, /*withVr=*/true);
     ASSERT_TRUE(companions.Ok()) << "the companion stand-in was not built";
     const auto before = ProbeDoubleClick();
     ASSERT_TRUE(before);
@@ -356,9 +284,6 @@ TEST_P(StartupTest, LogonRunSetsWindowsDoubleClickStoresItAndStartsTheCompanions
         if (c != IOCTL_TOUCH_SET_RB_STATE) codes.push_back(c);  // the helper's own registration
     EXPECT_EQ(codes,
               (std::vector<std::uint32_t>{IOCTL_TOUCH_GET_PARAMETERS, IOCTL_TOUCH_GET_RB_STATE}));
-    auto state = driver->PeekState();
-    ASSERT_TRUE(state);
-    EXPECT_EQ(state->openHandles, 1u) << "only the runner's handle: the program closed its own";
     // Both companions run on: the vr program shown, the helper hidden.
     ASSERT_TRUE(WaitUntil(
         [&] {
@@ -367,17 +292,22 @@ TEST_P(StartupTest, LogonRunSetsWindowsDoubleClickStoresItAndStartsTheCompanions
         },
         kStartMs))
         << "the companions did not register";
-    state = driver->PeekState();
+    auto state = driver->PeekState();
     HWND vr = reinterpret_cast<HWND>(static_cast<LONG_PTR>(state->vrWindow));
     HWND rb = reinterpret_cast<HWND>(static_cast<LONG_PTR>(state->rbWindow));
     EXPECT_TRUE(IsWindowVisible(vr)) << "the vr program is started shown";
     EXPECT_FALSE(IsWindowVisible(rb)) << "the helper is started hidden";
+    // With the companions gone only the runner's own handle is left: the program closed its.
+    CloseCompanions(build);
+    state = driver->PeekState();
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->openHandles, 1u);
 }
 
 TEST_P(StartupTest, MissingVrProgramMeansTheScreenSizeGoesToTheDriver) {
     const Build build = GetParam();
     DoubleClickKeys keys(build);
-    Companions companions(build, /*withVr=*/false);
+    CompanionStandIns companions(build, /*withVr=*/false);
     ASSERT_FALSE(FileExists(ProgramPath(build, CompanionFile(build, "vr"))));
     Block block = DefaultBlock();
     SetU16(block, field::ScreenWidth, 640);
