@@ -33,26 +33,38 @@ double NowMs() {
     return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(f.QuadPart);
 }
 
-// One logon run; its time in milliseconds, or a negative value (explained on stderr).
-double TimedRun(Build build, const std::string& program) {
+struct Run {
+    double start = 0, end = 0;  // on the monotonic clock the program's pause also uses
+};
+
+// Waits until the clock's millisecond within the second is `phase`, so the runs start spread
+// over the second: the pause starts on the nearest whole second, and runs that all began at
+// the same point of a second would all pause alike.
+void WaitForPhase(int phase) {
+    while (static_cast<int>(NowMs()) % 1000 != phase) Sleep(0);
+}
+
+// One logon run; false on failure (explained on stderr).
+bool TimedRun(Build build, const std::string& program, int phase, Run& run) {
     CloseCompanions(build);
     BenchDriver driver(build);
     if (!driver.IsOpen() || !driver.SetBlock(DefaultBlock()) || !driver.ClearLog()) {
         std::fprintf(stderr, "the stand-in driver cannot be prepared\n");
-        return -1;
+        return false;
     }
-    const double start = NowMs();
+    WaitForPhase(phase);
+    run.start = NowMs();
     Process p = Start(program);
     if (!p) {
         std::fprintf(stderr, "cannot start %s\n", program.c_str());
-        return -1;
+        return false;
     }
     const auto code = WaitForExit(p, kRunTimeoutMs);
-    const double ms = NowMs() - start;
+    run.end = NowMs();
     Kill(p);
     if (code != 0) {
         std::fprintf(stderr, "the run did not end by itself with code 0\n");
-        return -1;
+        return false;
     }
     // Each companion registers once it runs; the helper is started hidden, the vr program shown.
     const bool started = WaitUntil(
@@ -63,9 +75,15 @@ double TimedRun(Build build, const std::string& program) {
         30000);
     if (!started) {
         std::fprintf(stderr, "the run did not start both companions\n");
-        return -1;
+        return false;
     }
-    return ms;
+    return true;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 }  // namespace
@@ -91,7 +109,7 @@ int main(int argc, char** argv) {
     }
 
     int failed = 0;
-    std::vector<double> times;
+    std::vector<Run> done;
     {
         CompanionStandIns companions(build, /*withVr=*/true);
         if (!companions.Ok()) {
@@ -101,26 +119,43 @@ int main(int argc, char** argv) {
         std::printf("right-button helper: %s\n",
                     companions.RealHelper() ? "the installed one" : "the stand-in");
         for (int i = 0; i < warmup + runs; ++i) {
-            const double ms = TimedRun(build, program);
-            if (ms < 0) {
+            const int phase = i < warmup ? 0 : (i - warmup) * 1000 / runs;
+            Run run;
+            if (!TimedRun(build, program, phase, run)) {
                 ++failed;
                 continue;
             }
             if (i < warmup) {
-                std::printf("warm-up: %.0f ms\n", ms);
+                std::printf("warm-up: %.0f ms\n", run.end - run.start);
                 continue;
             }
-            times.push_back(ms);
-            std::printf("run %d: %.0f ms\n", i - warmup + 1, ms);
+            done.push_back(run);
+            std::printf("run %d: %.0f ms (started %3d ms into a second)\n", i - warmup + 1,
+                        run.end - run.start, phase);
             std::fflush(stdout);
         }
     }
-    if (times.empty()) return 2;
-    std::vector<double> sorted = times;
-    std::sort(sorted.begin(), sorted.end());
-    const std::size_t n = sorted.size();
-    const double median = n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    std::printf("median logon %.0f min %.0f max %.0f runs %zu\n", median, sorted.front(),
-                sorted.back(), n);
+    if (done.empty()) return 2;
+
+    // The pause ends on a whole second B of the clock, one second after the whole second
+    // nearest to its start: the work before it lasted between B - 1.5 s and B - 0.5 s from the
+    // run's start. Each run narrows that down; what is left after B is the way out.
+    std::vector<double> totals, exits;
+    double workLow = 0, workHigh = 1e9;
+    for (const Run& r : done) {
+        const double whole = static_cast<double>(static_cast<long long>(r.end) / 1000 * 1000);
+        totals.push_back(r.end - r.start);
+        exits.push_back(r.end - whole);
+        workLow = std::max(workLow, whole - 1500 - r.start);
+        workHigh = std::min(workHigh, whole - 500 - r.start);
+    }
+    std::printf("median logon %.0f min %.0f max %.0f runs %zu\n", Median(totals),
+                *std::min_element(totals.begin(), totals.end()),
+                *std::max_element(totals.begin(), totals.end()), totals.size());
+    if (workLow <= workHigh)
+        std::printf("work before the pause %.0f..%.0f ms, after it (median) %.0f ms\n", workLow,
+                    workHigh, Median(exits));
+    else
+        std::printf("work before the pause varied too much between runs to narrow it down\n");
     return failed ? 2 : 0;
 }
