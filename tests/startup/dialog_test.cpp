@@ -216,6 +216,34 @@ TEST(DoubleClickDialog, OkAppliesOnlyWhatIsPendingAndCancelNothingBothEndTheProg
     }
 }
 
+TEST(DoubleClickDialog, KeyboardWalksTheScalesAndButtonsAndAltAApplies) {
+    DialogRun run(500, 32, 32, 400, 32, 32);
+    run.Start();
+    StartupForm& f = run.frm();
+    sim::HeadlessUi& ui = run.world.ui;
+    // Tab follows the dialog from top to bottom and left to right, and wraps; Shift+Tab goes
+    // back.
+    const std::vector<std::string> expected = {"hscWW",    "hscHH", "cmdCandel", "cmdOK",
+                                               "cmdApply", "hscTT", "hscWW"};
+    f.hscTT.SetFocus();
+    std::vector<std::string> order;
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_TRUE(ui.PressKey(f, ui::vbKeyTab));
+        order.push_back(f.ActiveControl() ? f.ActiveControl()->Name() : "(none)");
+    }
+    EXPECT_EQ(order, expected);
+    ASSERT_TRUE(ui.PressKey(f, ui::vbKeyTab, ui::vbShiftMask));
+    EXPECT_EQ(f.ActiveControl(), &f.hscTT);
+
+    ASSERT_TRUE(ui.PressKey(f, 'A', ui::vbAltMask));
+    EXPECT_EQ(run.SystemTime(), 500u) << "Alt+A is Apply";
+    EXPECT_FALSE(f.cmdApply.Enabled());
+    // With Apply withdrawn the walk skips it.
+    f.cmdOK.SetFocus();
+    ASSERT_TRUE(ui.PressKey(f, ui::vbKeyTab));
+    EXPECT_EQ(f.ActiveControl(), &f.hscTT);
+}
+
 TEST(DoubleClickDialog, FailedApplyShowsItsLettersAndRefreshesWhatWindowsUses) {
     DialogRun run(500, 32, 32);
     run.world.systemSettings.FailAction(kSpiSetDoubleClickTime);
