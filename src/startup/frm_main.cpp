@@ -2,7 +2,6 @@
 
 #include "common/classic.h"
 #include "common_ui/message_boxes.h"
-#include "common_ui/product_icon.h"
 #include "startup/double_click.h"
 #include "startup/test_pictures.h"
 
@@ -55,27 +54,7 @@ StartupForm::StartupForm(StartupProgram& program) : ui::Form(program.app, "frmMa
     SetBorderStyle(ui::vbFixedSingle);
     Move(0, 0, 6705, 5430);
 
-    picLogo.Move(480, 360, 4740, 780);
-    picLogo.SetScaleMode(ui::vbPixels);
-    picLogo.SetBorderStyle(ui::vbBSNone);
-    picLogo.SetTabStop(false);
-    // Inside the logo box positions are pixels.
-    lblOemTitle.Move(0, 0, 196, 31);
-    lblOemTitle.SetCaption("Vestamorel");
-    lblOemTitle.SetBackStyle(ui::vbTransparent);
-    lblOemTitle.SetFont({"Times New Roman", 18, true, false, false});
-    lblOemTitle.SetForeColor(ui::vbRed);
-    lblSystem.Move(0, 40, 207, 13);
-    lblSystem.SetCaption("TouchScreen System Startup Version ");
-    lblSystem.SetBackStyle(ui::vbTransparent);
-    lblSystem.SetFont({"MS Sans Serif", 8.25, true, false, false});
-    lblSystem.SetForeColor(ui::vbBlue);
-    lblSystem.SetAutoSize(true);
-
-    picIcon.Move(5280, 360, 780, 780);
-    picIcon.SetBorderStyle(ui::vbBSNone);
-    picIcon.SetTabStop(false);
-    imgIcon.SetPicture(ProductIconPicture());
+    DesignMainHeader(Header(), picIcon, imgIcon, "TouchScreen System Startup Version ");
 
     Shape1.Move(480, 1245, 5580, 30);
     Shape1.SetFillStyle(ui::vbFSSolid);
