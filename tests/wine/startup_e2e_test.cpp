@@ -296,7 +296,12 @@ TEST_P(StartupTest, LogonRunSetsWindowsDoubleClickStoresItAndStartsTheCompanions
     HWND vr = reinterpret_cast<HWND>(static_cast<LONG_PTR>(state->vrWindow));
     HWND rb = reinterpret_cast<HWND>(static_cast<LONG_PTR>(state->rbWindow));
     EXPECT_TRUE(IsWindowVisible(vr)) << "the vr program is started shown";
-    EXPECT_FALSE(IsWindowVisible(rb)) << "the helper is started hidden";
+    // The stand-in shows its window as it was asked to, so it tells that the helper was started
+    // hidden; the real helper shows itself after loading, whatever it was asked.
+    if (!companions.RealHelper()) {
+        EXPECT_FALSE(IsWindowVisible(rb)) << "the helper is started hidden";
+    }
+    EXPECT_TRUE(IsWindow(rb));
     // With the companions gone only the runner's own handle is left: the program closed its.
     CloseCompanions(build);
     state = driver->PeekState();
