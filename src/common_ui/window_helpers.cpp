@@ -3,7 +3,6 @@
 #include "common/branding.h"
 #include "common/single_instance.h"
 #include "common_ui/message_boxes.h"
-#include "common_ui/product_icon.h"
 
 namespace qm {
 
@@ -64,31 +63,6 @@ void ApplyPlan(const BrandingHeader& h, const BrandingPlan& plan) {
 }
 
 }  // namespace
-
-void DesignMainHeader(const BrandingHeader& header, ui::PictureBox& picIcon, ui::Image& imgIcon,
-                      const std::string& systemCaption) {
-    header.picLogo.Move(480, 360, 4740, 780);
-    header.picLogo.SetScaleMode(ui::vbPixels);
-    header.picLogo.SetBorderStyle(ui::vbBSNone);
-    header.picLogo.SetTabStop(false);
-    // Inside the logo box positions are pixels.
-    header.lblOemTitle.Move(0, 0, 196, 31);
-    header.lblOemTitle.SetCaption("Vestamorel");
-    header.lblOemTitle.SetBackStyle(ui::vbTransparent);
-    header.lblOemTitle.SetFont({"Times New Roman", 18, true, false, false});
-    header.lblOemTitle.SetForeColor(ui::vbRed);
-    header.lblSystem.Move(0, 40, 207, 13);
-    header.lblSystem.SetCaption(systemCaption);
-    header.lblSystem.SetBackStyle(ui::vbTransparent);
-    header.lblSystem.SetFont({"MS Sans Serif", 8.25, true, false, false});
-    header.lblSystem.SetForeColor(ui::vbBlue);
-    header.lblSystem.SetAutoSize(true);
-
-    picIcon.Move(5280, 360, 780, 780);
-    picIcon.SetBorderStyle(ui::vbBSNone);
-    picIcon.SetTabStop(false);
-    imgIcon.SetPicture(ProductIconPicture());
-}
 
 bool ApplyMainBranding(const BrandingHeader& window, Files& files, const std::string& installPath,
                        const std::string& venderName, const std::string& venderStyle) {

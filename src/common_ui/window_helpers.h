@@ -27,12 +27,6 @@ struct BrandingHeader {
     ui::Label& lblSystem;
 };
 
-// The header band every main window is designed with: the logo box (a pixel scale inside)
-// holding the vendor title and the system line with its design caption, and the product icon
-// in its box at the right.
-void DesignMainHeader(const BrandingHeader& header, ui::PictureBox& picIcon, ui::Image& imgIcon,
-                      const std::string& systemCaption);
-
 // The main window's branding; returns whether the logo file was found (`LogoPresent`).
 bool ApplyMainBranding(const BrandingHeader& window, Files& files, const std::string& installPath,
                        const std::string& venderName, const std::string& venderStyle);
