@@ -1,7 +1,9 @@
 #include "startup/frm_main.h"
 
 #include "common/classic.h"
+#include "common_ui/frm_about.h"
 #include "common_ui/message_boxes.h"
+#include "common_ui/product_icon.h"
 #include "startup/double_click.h"
 #include "startup/test_pictures.h"
 
@@ -54,7 +56,8 @@ StartupForm::StartupForm(StartupProgram& program) : ui::Form(program.app, "frmMa
     SetBorderStyle(ui::vbFixedSingle);
     Move(0, 0, 6705, 5430);
 
-    DesignMainHeader(Header(), picIcon, imgIcon, "TouchScreen System Startup Version ");
+    DesignDialogHeader(Header(), picIcon, imgIcon, ProductIconPicture());
+    lblSystem.SetCaption("TouchScreen System Startup Version ");
 
     Shape1.Move(480, 1245, 5580, 30);
     Shape1.SetFillStyle(ui::vbFSSolid);
@@ -232,8 +235,6 @@ void StartupForm::imgOFF_DblClick() {
 }
 
 void StartupForm::imgIcon_DblClick() {
-    // TODO(about box): the suite's about box (frmAbout) is registered with AddForm once it is
-    // part of the program; until then the icon opens nothing.
     ui::Form* about = sp_.FindForm("frmAbout");
     if (!about) return;
     ui::Screen& screen = App().screen;

@@ -1,5 +1,6 @@
 #include "startup/startup.h"
 
+#include "common_ui/frm_about.h"
 #include "common_ui/message_boxes.h"
 #include "common_ui/wait_seconds.h"
 #include "startup/double_click.h"
@@ -24,6 +25,11 @@ StartupProgram::StartupProgram(ui::Application& application, const StartupPorts&
       store(registry, v),
       frmMain_(std::make_unique<StartupForm>(*this)) {
     app.SetTitle(Title(v));
+    // The suite's about box, with this program's header; it shows the window again on closing.
+    frmAbout_ = std::make_unique<AboutForm>(
+        app, AboutOpener{*frmMain_, frmMain_->Header(), frmMain_->imgIcon, LogoPresent,
+                         store.VenderStyle});
+    AddForm(*frmAbout_);
 }
 
 StartupProgram::~StartupProgram() = default;

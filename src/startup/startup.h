@@ -34,6 +34,7 @@ struct StartupPorts {
     Clock& clock;
 };
 
+class AboutForm;
 class StartupForm;
 
 class StartupProgram {
@@ -82,6 +83,7 @@ class StartupProgram {
     void StartCompanions();
 
     std::unique_ptr<StartupForm> frmMain_;
+    std::unique_ptr<AboutForm> frmAbout_;
     std::map<std::string, ui::Form*> forms_;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common_ui/frm_about.h"
 #include "startup/test_pictures.h"
 #include "startup_run.h"
 
@@ -336,6 +337,25 @@ TEST(DoubleClickDialog, IconDoubleClickSwapsTheDialogForTheAboutBoxAndBack) {
     about.Unload();
     EXPECT_TRUE(f.Visible());
     EXPECT_FALSE(run.app.Ended());
+}
+
+TEST(DoubleClickDialog, IconOpensTheSuitesAboutBoxWithThisProgramsHeader) {
+    DialogRun run(500, 32, 32);
+    run.Start();
+    StartupForm& f = run.frm();
+    ASSERT_TRUE(run.world.ui.DblClick(f.imgIcon));
+    auto* about = dynamic_cast<AboutForm*>(run.program.FindForm("frmAbout"));
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->Visible());
+    EXPECT_FALSE(f.Visible());
+    EXPECT_EQ(about->Caption(), " About");
+    EXPECT_EQ(about->lblSystem.Caption(), "TouchScreen System Startup Version 7.0.COM");
+    EXPECT_EQ(about->lblOemTitle.Caption(), "Acme Kiosks") << "the product data's vendor";
+    EXPECT_EQ(about->imgIcon.GetPicture(), f.imgIcon.GetPicture());
+    ASSERT_TRUE(run.world.ui.Click(about->cmdOK));
+    EXPECT_FALSE(about->IsLoaded());
+    EXPECT_TRUE(f.Visible());
+    EXPECT_FALSE(run.app.Ended()) << "closing the about box leaves the dialog running";
 }
 
 TEST(TestPictures, TwoBulbsOfOneSizeOverTheBackground) {

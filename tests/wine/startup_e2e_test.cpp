@@ -34,14 +34,6 @@ std::string ProgramFile(Build build) {
     return build == Build::Serial ? "QMwS3cao.exe" : "QMwS3pao.exe";
 }
 
-// Layout units: twips at the display's resolution.
-int Px(double twips) {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return static_cast<int>(twips * dpi / 1440.0 + 0.5);
-}
-
 struct DoubleClick {
     unsigned time = 0;
     int width = 0;
@@ -348,22 +340,17 @@ void SetScale(HWND bar, int pages) {
         PostMessageA(frame, WM_HSCROLL, MAKEWPARAM(SB_PAGERIGHT, 0), from);
 }
 
-// Real mouse input at the centre of `control`: two clicks `gapMs` apart.
-void DoubleClickOn(HWND control, DWORD gapMs) {
-    RECT r{};
-    GetWindowRect(control, &r);
-    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    Sleep(50);
-    auto click = [] {
-        INPUT in[2] = {};
-        in[0].type = in[1].type = INPUT_MOUSE;
-        in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-        in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-        SendInput(2, in, sizeof(INPUT));
-    };
-    click();
+// Real mouse input at the centre of `control`: two clicks `gapMs` apart, or a double click
+// as fast as the input goes.
+void ClickTwice(HWND control, DWORD gapMs) {
+    const SIZE size = ClientSize(control);
+    if (gapMs == 0) {
+        RealMouse(control, size.cx / 2, size.cy / 2, MouseButton::Left, {}, 2);
+        return;
+    }
+    RealMouse(control, size.cx / 2, size.cy / 2);
     Sleep(gapMs);
-    click();
+    RealMouse(control, size.cx / 2, size.cy / 2);
 }
 
 TEST_P(StartupTest, DialogAppliesTheScalesAndTheTestPictureFollowsWindows) {
@@ -410,14 +397,27 @@ TEST_P(StartupTest, DialogAppliesTheScalesAndTheTestPictureFollowsWindows) {
     HWND picture = FindControl(dialog, "picTest");
     HWND on = FindControl(dialog, "imgON");
     ASSERT_TRUE(picture && on);
-    DoubleClickOn(picture, 450);
+    ClickTwice(picture, 450);
     ASSERT_TRUE(Settle(dialog));
     EXPECT_FALSE(IsVisible(on)) << "a slow double click flipped the picture";
     Sleep(450);  // the next click must not pair with the last one
-    DoubleClickOn(picture, 20);
+    ClickTwice(picture, 0);
     EXPECT_TRUE(WaitUntil([&] { return IsVisible(on); }, 10000)) << "the double click did not flip";
     EXPECT_FALSE(IsVisible(FindControl(dialog, "imgOFF")));
     EXPECT_FALSE(Screenshot(ShotName("dialog_on")).empty()) << "no screenshot helper answered";
+
+    // A double click on the icon swaps the dialog for the suite's about box, with this
+    // program's system line; its OK brings the dialog back.
+    ClickTwice(FindControl(dialog, "picIcon"), 0);
+    HWND about = WaitForWindow(app.get(), " About", kStartMs);
+    ASSERT_NE(about, nullptr) << "no about box";
+    EXPECT_TRUE(WaitUntilGone(dialog, 10000)) << "the dialog stays up beside the about box";
+    EXPECT_EQ(Text(FindControl(about, "lblSystem")),
+              "TouchScreen System Startup Version 7.0." +
+                  std::string(build == Build::Serial ? "COM" : "PS2"));
+    EXPECT_FALSE(Screenshot(ShotName("about")).empty()) << "no screenshot helper answered";
+    Click(FindControl(about, "cmdOK"));
+    EXPECT_TRUE(WaitUntil([&] { return IsVisible(dialog); }, 10000)) << "the dialog did not return";
 
     // OK with nothing pending ends the program and changes nothing more.
     Click(FindControl(dialog, "cmdOK"));
