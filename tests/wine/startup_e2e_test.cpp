@@ -1,8 +1,8 @@
 // The startup program of both hardware builds under Wine against the stand-in driver: a logon
 // run that changes Wine's double-click settings for every program started afterwards, writes
 // both keys and starts the companions; the screen size sent when the vr program is missing;
-// the "/SDC" dialog applying moved scales and its test picture flipping on a real double click
-// (and not on a slow one).
+// the "/SDC" dialog applying moved scales, its test picture flipping on a real double click
+// (and not on a slow one) and the icon's double click opening the about box.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -267,15 +267,15 @@ TEST_P(StartupTest, LogonRunSetsWindowsDoubleClickStoresItAndStartsTheCompanions
     ExpectMouseKey(wanted);
     EXPECT_EQ(keys.Stored(), std::optional<DoubleClick>(wanted));
 
-    // The driver was asked for its block and the helper registration; the vr program started,
-    // so no screen size was sent.
+    // The driver was asked for its block and the helper registration, before the helper it
+    // then started registered itself; the vr program started, so no screen size was sent.
     auto log = driver->ReadLog();
     ASSERT_TRUE(log);
-    std::vector<std::uint32_t> codes;
-    for (std::uint32_t c : log->Codes())
-        if (c != IOCTL_TOUCH_SET_RB_STATE) codes.push_back(c);  // the helper's own registration
-    EXPECT_EQ(codes,
+    const std::vector<std::uint32_t> codes = log->Codes();
+    ASSERT_GE(codes.size(), 2u);
+    EXPECT_EQ(std::vector<std::uint32_t>(codes.begin(), codes.begin() + 2),
               (std::vector<std::uint32_t>{IOCTL_TOUCH_GET_PARAMETERS, IOCTL_TOUCH_GET_RB_STATE}));
+    for (std::uint32_t c : codes) EXPECT_NE(c, IOCTL_TOUCH_SET_SCREEN_SIZE);
     // Both companions run on: the vr program shown, the helper hidden.
     ASSERT_TRUE(WaitUntil(
         [&] {
