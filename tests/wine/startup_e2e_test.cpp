@@ -1,0 +1,435 @@
+// The startup program of both hardware builds under Wine against the stand-in driver: a logon
+// run that changes Wine's double-click settings for every program started afterwards, writes
+// both keys and starts the companions; the screen size sent when the vr program is missing;
+// the "/SDC" dialog applying moved scales, its test picture flipping on a real double click
+// (and not on a slow one) and the icon's double click opening the about box.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runner/bench.h"
+#include "runner/companions.h"
+
+// After <windows.h>, which it needs.
+#include <tlhelp32.h>
+
+namespace qm::wine {
+namespace {
+
+constexpr DWORD kStartMs = 60000;
+constexpr DWORD kExitMs = 60000;
+const char* const kMouseKey = "Control Panel\\Mouse";
+
+std::string BuildName(const testing::TestParamInfo<Build>& info) {
+    return info.param == Build::Serial ? "Serial" : "Ps2";
+}
+
+std::string Caption(Build build) { return " TouchScreen System Startup #" + ProductTag(build); }
+
+std::string ProgramFile(Build build) {
+    return build == Build::Serial ? "QMwS3cao.exe" : "QMwS3pao.exe";
+}
+
+struct DoubleClick {
+    unsigned time = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const DoubleClick&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const DoubleClick& d) {
+    return os << d.time << " ms, " << d.width << " x " << d.height;
+}
+
+// What a program started now sees: the probe runs as a fresh process and prints the values.
+std::optional<DoubleClick> ProbeDoubleClick() {
+    SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &sa, 0)) return std::nullopt;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA si{};
+    si.cb = sizeof(si);
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = writeEnd;
+    si.hStdError = writeEnd;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION pi{};
+    std::string line = "\"" + OwnFolder() + "\\qm_dblclick_probe.exe\"";
+    std::vector<char> command(line.begin(), line.end());
+    command.push_back('\0');
+    const bool started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE,
+                                        CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
+    CloseHandle(writeEnd);
+    std::string out;
+    if (started) {
+        char buffer[128];
+        DWORD got = 0;
+        while (ReadFile(readEnd, buffer, sizeof(buffer), &got, nullptr) && got > 0)
+            out.append(buffer, got);
+        WaitForSingleObject(pi.hProcess, 10000);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    CloseHandle(readEnd);
+    DoubleClick d;
+    if (!started || std::sscanf(out.c_str(), "%u %d %d", &d.time, &d.width, &d.height) != 3)
+        return std::nullopt;
+    return d;
+}
+
+// Suspends every thread of a process while it lives, so a window that stays up for a moment
+// only can be looked at.
+class Frozen {
+  public:
+    explicit Frozen(DWORD pid) {
+        HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+        if (snap == INVALID_HANDLE_VALUE) return;
+        THREADENTRY32 t{};
+        t.dwSize = sizeof(t);
+        for (BOOL more = Thread32First(snap, &t); more; more = Thread32Next(snap, &t)) {
+            if (t.th32OwnerProcessID != pid) continue;
+            HANDLE h = OpenThread(THREAD_SUSPEND_RESUME, FALSE, t.th32ThreadID);
+            if (!h) continue;
+            if (SuspendThread(h) != static_cast<DWORD>(-1))
+                threads_.push_back(h);
+            else
+                CloseHandle(h);
+        }
+        CloseHandle(snap);
+    }
+    ~Frozen() {
+        for (HANDLE h : threads_) {
+            ResumeThread(h);
+            CloseHandle(h);
+        }
+    }
+    Frozen(const Frozen&) = delete;
+    Frozen& operator=(const Frozen&) = delete;
+    bool Ok() const { return !threads_.empty(); }
+
+  private:
+    std::vector<HANDLE> threads_;
+};
+
+// Every product-key and mouse-key value a test touches goes back to what it was, and so do
+// the values Windows uses, for the tests that click after this one.
+class DoubleClickKeys {
+  public:
+    explicit DoubleClickKeys(Build build)
+        : product_(ProductKeyPath(build)), system_(ProbeDoubleClick()) {
+        for (const char* n : kNames) {
+            savedProduct_.push_back(ReadDword(HKEY_LOCAL_MACHINE, product_, n));
+            savedMouse_.push_back(ReadString(HKEY_CURRENT_USER, kMouseKey, n));
+        }
+    }
+    ~DoubleClickKeys() {
+        if (system_) {
+            SystemParametersInfoA(SPI_SETDOUBLECLKWIDTH, static_cast<UINT>(system_->width), nullptr,
+                                  SPIF_SENDWININICHANGE);
+            SystemParametersInfoA(SPI_SETDOUBLECLKHEIGHT, static_cast<UINT>(system_->height),
+                                  nullptr, SPIF_SENDWININICHANGE);
+            SystemParametersInfoA(SPI_SETDOUBLECLICKTIME, system_->time, nullptr,
+                                  SPIF_SENDWININICHANGE);
+        }
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (savedProduct_[i])
+                WriteDword(HKEY_LOCAL_MACHINE, product_, kNames[i], *savedProduct_[i]);
+            else
+                DeleteValue(HKEY_LOCAL_MACHINE, product_, kNames[i]);
+            if (savedMouse_[i])
+                WriteString(HKEY_CURRENT_USER, kMouseKey, kNames[i], *savedMouse_[i]);
+        }
+    }
+    DoubleClickKeys(const DoubleClickKeys&) = delete;
+    DoubleClickKeys& operator=(const DoubleClickKeys&) = delete;
+
+    bool Store(DWORD speed, DWORD width, DWORD height) {
+        return WriteDword(HKEY_LOCAL_MACHINE, product_, kNames[0], speed) &&
+               WriteDword(HKEY_LOCAL_MACHINE, product_, kNames[1], width) &&
+               WriteDword(HKEY_LOCAL_MACHINE, product_, kNames[2], height);
+    }
+    std::optional<DoubleClick> Stored() const {
+        auto s = ReadDword(HKEY_LOCAL_MACHINE, product_, kNames[0]);
+        auto w = ReadDword(HKEY_LOCAL_MACHINE, product_, kNames[1]);
+        auto h = ReadDword(HKEY_LOCAL_MACHINE, product_, kNames[2]);
+        if (!s || !w || !h) return std::nullopt;
+        return DoubleClick{*s, static_cast<int>(*w), static_cast<int>(*h)};
+    }
+
+    static constexpr const char* kNames[3] = {"DoubleClickSpeed", "DoubleClickWidth",
+                                              "DoubleClickHeight"};
+
+  private:
+    std::string product_;
+    std::optional<DoubleClick> system_;
+    std::vector<std::optional<DWORD>> savedProduct_;
+    std::vector<std::optional<std::string>> savedMouse_;
+};
+
+// The mouse key's three values exactly as stored: REG_SZ, the digits and their NUL.
+void ExpectMouseKey(const DoubleClick& d) {
+    const std::string expected[3] = {std::to_string(d.time), std::to_string(d.width),
+                                     std::to_string(d.height)};
+    for (int i = 0; i < 3; ++i) {
+        const char* name = DoubleClickKeys::kNames[i];
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ValueType(HKEY_CURRENT_USER, kMouseKey, name), std::optional<DWORD>(REG_SZ));
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kMouseKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+        char data[32] = {};
+        DWORD size = sizeof(data);
+        DWORD type = 0;
+        const LONG r =
+            RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
+        RegCloseKey(key);
+        ASSERT_EQ(r, ERROR_SUCCESS);
+        EXPECT_EQ(std::string(data, size), expected[i] + std::string(1, '\0'));
+    }
+}
+
+class StartupTest : public testing::TestWithParam<Build> {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(FileExists(Program()))
+            << Program() << " is not installed: build the windows preset";
+        CloseCompanions(GetParam());
+        driver.emplace(GetParam());
+        ASSERT_TRUE(driver->IsOpen())
+            << "cannot open the stand-in driver (error " << driver->LastError() << ")";
+        ASSERT_TRUE(driver->Reset());
+    }
+    void TearDown() override {
+        CloseCompanions(GetParam());
+        if (driver && driver->IsOpen()) driver->Reset();
+    }
+
+    std::string Program() const { return ProgramPath(GetParam(), ProgramFile(GetParam())); }
+    std::string ShotName(const std::string& what) const {
+        return (GetParam() == Build::Serial ? "startup_com_" : "startup_ps2_") + what;
+    }
+
+    std::optional<BenchDriver> driver;
+};
+
+TEST_P(StartupTest, LogonRunSetsWindowsDoubleClickStoresItAndStartsTheCompanions) {
+    const Build build = GetParam();
+    DoubleClickKeys keys(build);
+    // Values no earlier run left behind: they differ per build and from Wine's defaults.
+    const DoubleClick wanted =
+        build == Build::Serial ? DoubleClick{350, 7, 9} : DoubleClick{650, 11, 13};
+    ASSERT_TRUE(keys.Store(wanted.time, static_cast<DWORD>(wanted.width),
+                           static_cast<DWORD>(wanted.height)));
+    ASSERT_TRUE(WriteDword(HKEY_CURRENT_USER, kMouseKey, "DoubleClickSpeed", 1));  // wrong type
+    CompanionStandIns companions(build, /*withVr=*/true);
+    ASSERT_TRUE(companions.Ok()) << "the companion stand-in was not built";
+    const auto before = ProbeDoubleClick();
+    ASSERT_TRUE(before);
+    ASSERT_NE(*before, wanted);
+
+    ASSERT_TRUE(driver->ClearLog());
+    ScopedProcess app(Start(Program()));
+    ASSERT_TRUE(app.get()) << "cannot start " << Program();
+    HWND logo = WaitForWindow(app.get(), Caption(build), kStartMs);
+    ASSERT_NE(logo, nullptr) << "no logo window";
+    // Looked at while the work goes on: held still as soon as the first request arrived.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            auto log = driver->ReadLog();
+            return log && !log->requests.empty();
+        },
+        kStartMs, 5));
+    {
+        Frozen hold(app->pid);
+        EXPECT_TRUE(hold.Ok());
+        ASSERT_TRUE(IsWindow(logo)) << "the run ended before it could be looked at";
+        EXPECT_NEAR(Placement(logo).bottom, Px(2025), 1) << "the logo band's height only";
+        for (const char* name : {"Frame1", "Frame2", "Shape1", "picLogo", "picIcon"}) {
+            HWND w = FindControl(logo, name);
+            ASSERT_NE(w, nullptr) << name;
+            EXPECT_EQ(IsVisible(w), name[0] == 'p') << name;
+        }
+        // Read without a message: the program's thread is held.
+        char system[96] = {};
+        GetWindowTextA(FindControl(logo, "lblSystem"), system, sizeof(system));
+        EXPECT_EQ(std::string(system), "TouchScreen System Startup Version 7.0." +
+                                           std::string(build == Build::Serial ? "COM" : "PS2"));
+        EXPECT_FALSE(Screenshot(ShotName("logon")).empty()) << "no screenshot helper answered";
+    }
+    EXPECT_EQ(WaitForExit(app.get(), kExitMs), std::optional<DWORD>(0))
+        << "a quiet run ends by itself, with no message to answer";
+
+    // Every program started from now on uses the new values.
+    EXPECT_EQ(ProbeDoubleClick(), std::optional<DoubleClick>(wanted));
+    ExpectMouseKey(wanted);
+    EXPECT_EQ(keys.Stored(), std::optional<DoubleClick>(wanted));
+
+    // The driver was asked for its block and the helper registration, before the helper it
+    // then started registered itself; the vr program started, so no screen size was sent.
+    auto log = driver->ReadLog();
+    ASSERT_TRUE(log);
+    const std::vector<std::uint32_t> codes = log->Codes();
+    ASSERT_GE(codes.size(), 2u);
+    EXPECT_EQ(std::vector<std::uint32_t>(codes.begin(), codes.begin() + 2),
+              (std::vector<std::uint32_t>{IOCTL_TOUCH_GET_PARAMETERS, IOCTL_TOUCH_GET_RB_STATE}));
+    for (std::uint32_t c : codes) EXPECT_NE(c, IOCTL_TOUCH_SET_SCREEN_SIZE);
+    // Both companions run on: the vr program shown, the helper hidden.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            auto s = driver->PeekState();
+            return s && s->rbWindow != -1 && s->vrWindow != -1;
+        },
+        kStartMs))
+        << "the companions did not register";
+    auto state = driver->PeekState();
+    HWND vr = reinterpret_cast<HWND>(static_cast<LONG_PTR>(state->vrWindow));
+    HWND rb = reinterpret_cast<HWND>(static_cast<LONG_PTR>(state->rbWindow));
+    EXPECT_TRUE(IsWindowVisible(vr)) << "the vr program is started shown";
+    // The stand-in shows its window as it was asked to, so it tells that the helper was started
+    // hidden; the real helper shows itself after loading, whatever it was asked.
+    if (!companions.RealHelper()) {
+        EXPECT_FALSE(IsWindowVisible(rb)) << "the helper is started hidden";
+    }
+    EXPECT_TRUE(IsWindow(rb));
+    // With the companions gone only the runner's own handle is left: the program closed its.
+    CloseCompanions(build);
+    state = driver->PeekState();
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->openHandles, 1u);
+}
+
+TEST_P(StartupTest, MissingVrProgramMeansTheScreenSizeGoesToTheDriver) {
+    const Build build = GetParam();
+    DoubleClickKeys keys(build);
+    CompanionStandIns companions(build, /*withVr=*/false);
+    ASSERT_FALSE(FileExists(ProgramPath(build, CompanionFile(build, "vr"))));
+    Block block = DefaultBlock();
+    SetU16(block, field::ScreenWidth, 640);
+    SetU16(block, field::ScreenHeight, 480);
+    block[field::RightButtonFunction] = 0;
+    ASSERT_TRUE(driver->SetBlock(block));
+    ASSERT_TRUE(driver->ClearLog());
+
+    ScopedProcess app(Start(Program()));
+    ASSERT_TRUE(app.get());
+    EXPECT_EQ(WaitForExit(app.get(), kExitMs), std::optional<DWORD>(0));
+    auto log = driver->ReadLog();
+    ASSERT_TRUE(log);
+    EXPECT_EQ(log->Codes(), (std::vector<std::uint32_t>{IOCTL_TOUCH_GET_PARAMETERS,
+                                                        IOCTL_TOUCH_SET_SCREEN_SIZE}));
+    auto after = driver->PeekBlock();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(U16(*after, field::ScreenWidth), GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(U16(*after, field::ScreenHeight), GetSystemMetrics(SM_CYSCREEN));
+    if (log->requests.size() == 2) {
+        EXPECT_EQ(log->requests[1].inputLength, QM_PARAMETER_BLOCK_SIZE);
+        EXPECT_EQ(log->requests[1].status, 0u);
+    }
+}
+
+// Sets a scale through the messages its arrows and page areas send: to its left end, then a
+// number of page steps to the right.
+void SetScale(HWND bar, int pages) {
+    HWND frame = GetParent(bar);
+    const LPARAM from = reinterpret_cast<LPARAM>(bar);
+    PostMessageA(frame, WM_HSCROLL, MAKEWPARAM(SB_LEFT, 0), from);
+    for (int i = 0; i < pages; ++i)
+        PostMessageA(frame, WM_HSCROLL, MAKEWPARAM(SB_PAGERIGHT, 0), from);
+}
+
+// Real mouse input at the centre of `control`: two clicks `gapMs` apart, or a double click
+// as fast as the input goes.
+void ClickTwice(HWND control, DWORD gapMs) {
+    const SIZE size = ClientSize(control);
+    if (gapMs == 0) {
+        RealMouse(control, size.cx / 2, size.cy / 2, MouseButton::Left, {}, 2);
+        return;
+    }
+    RealMouse(control, size.cx / 2, size.cy / 2);
+    Sleep(gapMs);
+    RealMouse(control, size.cx / 2, size.cy / 2);
+}
+
+TEST_P(StartupTest, DialogAppliesTheScalesAndTheTestPictureFollowsWindows) {
+    const Build build = GetParam();
+    DoubleClickKeys keys(build);
+    ASSERT_TRUE(keys.Store(500, 32, 32));
+    ASSERT_TRUE(driver->ClearLog());
+
+    ScopedProcess app(Start(Program(), "/SDC"));
+    ASSERT_TRUE(app.get());
+    HWND dialog = WaitForWindow(app.get(), Caption(build), kStartMs);
+    ASSERT_NE(dialog, nullptr) << "no dialog";
+    ASSERT_TRUE(Settle(dialog));
+    const auto now = ProbeDoubleClick();
+    ASSERT_TRUE(now);
+    EXPECT_EQ(Text(FindControl(dialog, "lblSiTT")), std::to_string(now->time));
+    EXPECT_EQ(Text(FindControl(dialog, "lblSiWW")), std::to_string(now->width));
+    EXPECT_EQ(Text(FindControl(dialog, "lblSiHH")), std::to_string(now->height));
+    EXPECT_TRUE(IsVisible(FindControl(dialog, "imgOFF")));
+    EXPECT_FALSE(IsVisible(FindControl(dialog, "imgON")));
+    EXPECT_FALSE(Screenshot(ShotName("dialog")).empty()) << "no screenshot helper answered";
+
+    // Speed 200 ms, a 10 x 10 rectangle.
+    SetScale(FindControl(dialog, "hscTT"), 2);
+    SetScale(FindControl(dialog, "hscWW"), 2);
+    SetScale(FindControl(dialog, "hscHH"), 2);
+    ASSERT_TRUE(Settle(dialog));
+    EXPECT_EQ(Text(FindControl(dialog, "lblTT")), "Speed: 200");
+    EXPECT_EQ(Text(FindControl(dialog, "lblWW")), "Width: 10");
+    EXPECT_EQ(Text(FindControl(dialog, "lblHH")), "Hight: 10");
+    HWND apply = FindControl(dialog, "cmdApply");
+    ASSERT_TRUE(IsEnabled(apply));
+    Click(apply);
+    ASSERT_TRUE(WaitUntil([&] { return !IsEnabled(apply); }, kStartMs)) << "Apply stays offered";
+    EXPECT_EQ(Text(FindControl(dialog, "lblSiTT")), "200");
+    EXPECT_EQ(Text(FindControl(dialog, "lblSiWW")), "10");
+    EXPECT_EQ(Text(FindControl(dialog, "lblSiHH")), "10");
+    const DoubleClick applied{200, 10, 10};
+    EXPECT_EQ(ProbeDoubleClick(), std::optional<DoubleClick>(applied));
+    ExpectMouseKey(applied);
+    EXPECT_EQ(keys.Stored(), std::optional<DoubleClick>(applied));
+
+    // Two clicks further apart than 200 ms are no double click; two quick ones are.
+    HWND picture = FindControl(dialog, "picTest");
+    HWND on = FindControl(dialog, "imgON");
+    ASSERT_TRUE(picture && on);
+    ClickTwice(picture, 450);
+    ASSERT_TRUE(Settle(dialog));
+    EXPECT_FALSE(IsVisible(on)) << "a slow double click flipped the picture";
+    Sleep(450);  // the next click must not pair with the last one
+    ClickTwice(picture, 0);
+    EXPECT_TRUE(WaitUntil([&] { return IsVisible(on); }, 10000)) << "the double click did not flip";
+    EXPECT_FALSE(IsVisible(FindControl(dialog, "imgOFF")));
+    EXPECT_FALSE(Screenshot(ShotName("dialog_on")).empty()) << "no screenshot helper answered";
+
+    // A double click on the icon swaps the dialog for the suite's about box, with this
+    // program's system line; its OK brings the dialog back.
+    ClickTwice(FindControl(dialog, "picIcon"), 0);
+    HWND about = WaitForWindow(app.get(), " About", kStartMs);
+    ASSERT_NE(about, nullptr) << "no about box";
+    EXPECT_TRUE(WaitUntilGone(dialog, 10000)) << "the dialog stays up beside the about box";
+    EXPECT_EQ(Text(FindControl(about, "lblSystem")),
+              "TouchScreen System Startup Version 7.0." +
+                  std::string(build == Build::Serial ? "COM" : "PS2"));
+    EXPECT_FALSE(Screenshot(ShotName("about")).empty()) << "no screenshot helper answered";
+    Click(FindControl(about, "cmdOK"));
+    EXPECT_TRUE(WaitUntil([&] { return IsVisible(dialog); }, 10000)) << "the dialog did not return";
+
+    // OK with nothing pending ends the program and changes nothing more.
+    Click(FindControl(dialog, "cmdOK"));
+    EXPECT_EQ(WaitForExit(app.get(), kExitMs), std::optional<DWORD>(0));
+    EXPECT_EQ(ProbeDoubleClick(), std::optional<DoubleClick>(applied));
+    auto log = driver->ReadLog();
+    ASSERT_TRUE(log);
+    EXPECT_TRUE(log->Codes().empty()) << "the dialog never talks to the driver";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBuilds, StartupTest, testing::Values(Build::Serial, Build::Ps2),
+                         BuildName);
+
+}  // namespace
+}  // namespace qm::wine
