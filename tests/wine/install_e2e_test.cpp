@@ -1,7 +1,7 @@
 // Installation under Wine: the driver registrar against Wine's real device installation, the
 // setup finisher on its defaults and vendor files, and the whole journey of each build from
-// the installation through calibrating to the removal and the restart that deletes the
-// removal program's own files.
+// the installation through the first logon and calibrating to the removal and the restart that
+// deletes the removal program's own files.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +10,8 @@
 
 #include "fixture/install_bench.h"
 #include "runner/bench.h"
+#include "runner/companions.h"
+#include "runner/double_click.h"
 
 namespace qm::wine {
 namespace {
@@ -217,6 +219,72 @@ class JourneyTest : public testing::TestWithParam<Build> {
         }
     }
 
+    // The first logon after the installation: the startup program runs without arguments, puts
+    // the double-click values the finisher stored into Windows and the mouse key, and starts the
+    // right-button helper when the driver's block asks for it. The logon run reads the
+    // right-button settings from the driver, not from the product key, and the bench's driver
+    // keeps a block of its own: that block decides whether a helper is expected.
+    void Logon() {
+        CloseCompanions(build());
+        CompanionStandIns companions(build(), /*withVr=*/true);
+        ASSERT_TRUE(companions.Ok()) << "the companion stand-in was not built";
+        BenchDriver driver(build());
+        ASSERT_TRUE(driver.IsOpen()) << "the touch driver does not answer";
+        auto before = driver.PeekState();
+        ASSERT_TRUE(before);
+        ASSERT_EQ(before->rbWindow, -1) << "a helper is still registered";
+        auto block = driver.PeekBlock();
+        ASSERT_TRUE(block);
+        ASSERT_NE((*block)[field::ComPort], 0) << "the driver reports no controller";
+        const bool helperWanted =
+            (*block)[field::RightButtonFunction] == 1 &&
+            !((*block)[field::RightButtonAutoMode] != 0 && (*block)[field::VirtualButton] == 4);
+
+        const auto& stored = StoredFromSetupIni();
+        const DoubleClick installed{*stored.at("DoubleClickSpeed"),
+                                    static_cast<int>(*stored.at("DoubleClickWidth")),
+                                    static_cast<int>(*stored.at("DoubleClickHeight"))};
+        ASSERT_NE(ProbeDoubleClick(), std::optional<DoubleClick>(installed))
+            << "Windows already has the installed values";
+
+        ASSERT_TRUE(driver.ClearLog());
+        ScopedProcess startup(Start(ProgramPath(build(), "QMwS3" + Letter() + "ao.exe")));
+        ASSERT_TRUE(startup.get()) << "the startup program did not start";
+        EXPECT_EQ(WaitForExit(startup.get(), kExitMs), std::optional<DWORD>(0));
+        EXPECT_EQ(ProbeDoubleClick(), std::optional<DoubleClick>(installed));
+        ExpectMouseKey(installed);
+
+        auto log = driver.ReadLog();
+        ASSERT_TRUE(log);
+        const std::vector<std::uint32_t> codes = log->Codes();
+        ASSERT_FALSE(codes.empty());
+        EXPECT_EQ(codes[0], IOCTL_TOUCH_GET_PARAMETERS);
+        if (helperWanted) {
+            ASSERT_GE(codes.size(), 2u);
+            EXPECT_EQ(codes[1], IOCTL_TOUCH_GET_RB_STATE);
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    auto s = driver.PeekState();
+                    return s && s->rbWindow != -1;
+                },
+                kStartMs))
+                << "the right-button helper did not register";
+            HWND rb = reinterpret_cast<HWND>(static_cast<LONG_PTR>(driver.PeekState()->rbWindow));
+            EXPECT_TRUE(IsWindow(rb));
+        } else {
+            for (std::uint32_t c : codes) EXPECT_NE(c, IOCTL_TOUCH_GET_RB_STATE);
+            auto s = driver.PeekState();
+            ASSERT_TRUE(s);
+            EXPECT_EQ(s->rbWindow, -1) << "a helper was started";
+        }
+        // The calibration runs with no companion of this logon left.
+        CloseCompanions(build());
+        auto after = driver.PeekState();
+        ASSERT_TRUE(after);
+        EXPECT_EQ(after->rbWindow, -1) << "the helper did not go";
+        EXPECT_EQ(after->vrWindow, -1) << "the vr program did not go";
+    }
+
     // The user calibrates the panel in the control panel with four touches.
     void Calibrate() {
         BenchDriver driver(build());
@@ -333,6 +401,7 @@ TEST_P(JourneyTest, InstallCalibrateRemoveAndRestart) {
     std::vector<std::string> names = SettingNames();
     for (const char* n : {"VenderName", "VenderStyle", "HardwareID"}) names.push_back(n);
     ProductKeyRestorer restore(build(), names);
+    DoubleClickKeys doubleClick(build());  // the logon run changes them
     for (const auto& n : SettingNames())
         DeleteValue(HKEY_LOCAL_MACHINE, ProductKeyPath(build()), n);
     ClearPendingDeletions();
@@ -348,6 +417,11 @@ TEST_P(JourneyTest, InstallCalibrateRemoveAndRestart) {
     SCOPED_TRACE("installation");
     FinishSetup();
     if (HasFatalFailure()) return;
+    {
+        SCOPED_TRACE("logon");
+        Logon();
+        if (HasFatalFailure()) return;
+    }
     {
         SCOPED_TRACE("calibration");
         Calibrate();
