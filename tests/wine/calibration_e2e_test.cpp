@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runner/bench.h"
+#include "runner/program_test.h"
 
 namespace qm::wine {
 namespace {
@@ -216,21 +217,9 @@ COLORREF ShownAt(HWND window, POINT p) {
     return c;
 }
 
-class CalibrationScreenTest : public testing::TestWithParam<Build> {
+class CalibrationScreenTest : public ProgramTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(FileExists(Program()))
-            << Program() << " is not installed: build the windows preset";
-        driver.emplace(GetParam());
-        ASSERT_TRUE(driver->IsOpen())
-            << "cannot open the stand-in driver (error " << driver->LastError() << ")";
-        ASSERT_TRUE(driver->Reset());
-    }
-    void TearDown() override {
-        if (driver && driver->IsOpen()) driver->Reset();
-    }
-
-    std::string Program() const { return ProgramPath(GetParam(), ProgramFile(GetParam())); }
+    CalibrationScreenTest() : ProgramTest(ProgramFile) {}
 
     std::string ShotName(const std::string& what) const {
         return GetParam() == Build::Serial ? what : what + "_ps2";
@@ -342,9 +331,6 @@ class CalibrationScreenTest : public testing::TestWithParam<Build> {
         }
         return rec;
     }
-
-  public:
-    std::optional<BenchDriver> driver;
 };
 
 TEST_P(CalibrationScreenTest, CornerRunHandsTheResultOverAndKeepsOrRestoresIt) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runner/bench.h"
+#include "runner/program_test.h"
 
 namespace qm::wine {
 namespace {
@@ -77,15 +78,12 @@ class ValueRestorer {
     std::optional<std::string> saved_;
 };
 
-class ControlPanelTest : public testing::TestWithParam<Build> {
+class ControlPanelTest : public ProgramTest {
   protected:
+    ControlPanelTest() : ProgramTest(ProgramFile) {}
     void SetUp() override {
-        ASSERT_TRUE(FileExists(Program()))
-            << Program() << " is not installed: build the windows preset";
-        driver.emplace(GetParam());
-        ASSERT_TRUE(driver->IsOpen())
-            << "cannot open the stand-in driver (error " << driver->LastError() << ")";
-        ASSERT_TRUE(driver->Reset());
+        ProgramTest::SetUp();
+        if (HasFatalFailure()) return;
         DeleteValue(HKEY_LOCAL_MACHINE, ProductKeyPath(GetParam()), "CalibrationMode");
     }
     void TearDown() override {
@@ -96,8 +94,6 @@ class ControlPanelTest : public testing::TestWithParam<Build> {
         if (driver->IsOpen()) driver->Reset();
         DeleteValue(HKEY_LOCAL_MACHINE, ProductKeyPath(GetParam()), "CalibrationMode");
     }
-
-    std::string Program() const { return ProgramPath(GetParam(), ProgramFile(GetParam())); }
 
     // The error box of a failed start: text, title, flags, icon, one OK button; no main
     // window beside it. Answering it ends the program with the start-failure code.
@@ -139,10 +135,6 @@ class ControlPanelTest : public testing::TestWithParam<Build> {
         }
         return main;
     }
-
-  public:
-    // The runner's own handle; empty while a case has the driver stopped.
-    std::optional<BenchDriver> driver;
 };
 
 TEST_P(ControlPanelTest, StartFailuresShowTheirErrorBoxAndEnd) {

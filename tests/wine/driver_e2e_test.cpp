@@ -43,10 +43,11 @@ Bytes RbBuffer(std::int32_t window, std::int16_t state) {
 }
 
 class DriverTest : public testing::TestWithParam<Build> {
-protected:
+  protected:
     void SetUp() override {
-        ASSERT_TRUE(driver.IsOpen()) << "cannot open \\\\.\\" << DriverName(GetParam())
-                                     << " (error " << driver.LastError() << "): is the driver started?";
+        ASSERT_TRUE(driver.IsOpen())
+            << "cannot open \\\\.\\" << DriverName(GetParam()) << " (error " << driver.LastError()
+            << "): is the driver started?";
         ASSERT_TRUE(driver.Reset());
     }
     void TearDown() override {
@@ -55,8 +56,8 @@ protected:
 
     Bytes Get(std::uint32_t code, size_t size) {
         Bytes b(size, 0xEE);  // garbage in: the driver must fill the reply itself
-        EXPECT_TRUE(driver.Request(code, b)) << std::hex << code << " failed, error " << std::dec
-                                             << driver.LastError();
+        EXPECT_TRUE(driver.Request(code, b))
+            << std::hex << code << " failed, error " << std::dec << driver.LastError();
         return b;
     }
 
@@ -92,7 +93,8 @@ TEST_P(DriverTest, OpensAsTheProgramsOpenItSeveralTimesAtOnce) {
 }
 
 TEST(DriverNames, OnlyTheTwoDeviceNamesExist) {
-    for (const char* name : {"QMWS3COM", "QMWS3PS2"}) EXPECT_TRUE(BenchDriver(name).IsOpen()) << name;
+    for (const char* name : {"QMWS3COM", "QMWS3PS2"})
+        EXPECT_TRUE(BenchDriver(name).IsOpen()) << name;
     for (const char* name : {"QMWS3", "QMWS3XXX", "QMWS3COM.sys"}) {
         BenchDriver missing(name);
         EXPECT_FALSE(missing.IsOpen()) << name;
@@ -205,7 +207,8 @@ TEST_P(DriverTest, RawPointsComeFromTheQueueAndTheLastOneRepeats) {
         std::int16_t x, y;
         bool touched;
         int countDelta;
-    } expected[] = {{0, 1023, true, 1}, {100, 200, true, 2}, {1023, 0, false, 3}, {1023, 0, false, 3}};
+    } expected[] = {
+        {0, 1023, true, 1}, {100, 200, true, 2}, {1023, 0, false, 3}, {1023, 0, false, 3}};
     for (const auto& e : expected) {
         Bytes p = Get(IOCTL_TOUCH_GET_RAW_POINT, 8);
         EXPECT_EQ(I16(p, 0), e.x);
@@ -230,7 +233,8 @@ TEST_P(DriverTest, RightButtonRegistrationAndArming) {
     ASSERT_TRUE(driver.Request(IOCTL_TOUCH_SET_RB_STATE, arm));
     EXPECT_EQ(I16(Get(IOCTL_TOUCH_GET_RB_STATE, 8), 4), 1);
     ASSERT_TRUE(driver.Inject({{10, 10, false}}));
-    EXPECT_EQ(I16(Get(IOCTL_TOUCH_GET_RB_STATE, 8), 4), 1) << "an untouched sample keeps the arming";
+    EXPECT_EQ(I16(Get(IOCTL_TOUCH_GET_RB_STATE, 8), 4), 1)
+        << "an untouched sample keeps the arming";
     ASSERT_TRUE(driver.Inject({{20, 20, true}}));
     Bytes after = Get(IOCTL_TOUCH_GET_RB_STATE, 8);
     EXPECT_EQ(I16(after, 4), 0) << "the touch is turned into the right-button action";
@@ -277,7 +281,8 @@ TEST_P(DriverTest, StateCodesAndTonesAreRecorded) {
     ASSERT_TRUE(log);
     const std::vector<std::uint32_t> codes = {
         IOCTL_TOUCH_SET_CALIBRATION_STATE, IOCTL_TOUCH_SET_CALIBRATION_STATE,
-        IOCTL_TOUCH_SET_CALIBRATION_STATE, IOCTL_TOUCH_SET_CALIBRATION_STATE, IOCTL_TOUCH_PLAY_TONE};
+        IOCTL_TOUCH_SET_CALIBRATION_STATE, IOCTL_TOUCH_SET_CALIBRATION_STATE,
+        IOCTL_TOUCH_PLAY_TONE};
     EXPECT_EQ(log->Codes(), codes);
     std::vector<std::int32_t> states;
     for (int i = 0; i < 4; ++i) states.push_back(I32(log->requests[i].input, 0));
@@ -290,22 +295,31 @@ TEST_P(DriverTest, WrongBufferSizesAreRefusedAndChangeNothing) {
         std::uint32_t code;
         size_t size;
     } cases[] = {
-        {IOCTL_TOUCH_GET_PARAMETERS, 82},  {IOCTL_TOUCH_GET_RAW_POINT, 8},
-        {IOCTL_TOUCH_SET_CALIBRATION_STATE, 4}, {IOCTL_TOUCH_SET_PORT_CONFIG, 82},
-        {IOCTL_TOUCH_SET_TOUCH_MODE, 82},  {IOCTL_TOUCH_SET_FEEDBACK_SOUND, 82},
-        {IOCTL_TOUCH_SET_SENSITIVITY, 82}, {IOCTL_TOUCH_SET_MOUSE_SPEED, 82},
-        {IOCTL_TOUCH_SET_CALIBRATION, 82}, {IOCTL_TOUCH_SET_SCREEN_SIZE, 82},
-        {IOCTL_TOUCH_SET_POWER_DOWN, 82},  {IOCTL_TOUCH_GET_RB_STATE, 8},
-        {IOCTL_TOUCH_SET_RB_STATE, 8},     {IOCTL_TOUCH_GET_VR_STATE, 8},
+        {IOCTL_TOUCH_GET_PARAMETERS, 82},
+        {IOCTL_TOUCH_GET_RAW_POINT, 8},
+        {IOCTL_TOUCH_SET_CALIBRATION_STATE, 4},
+        {IOCTL_TOUCH_SET_PORT_CONFIG, 82},
+        {IOCTL_TOUCH_SET_TOUCH_MODE, 82},
+        {IOCTL_TOUCH_SET_FEEDBACK_SOUND, 82},
+        {IOCTL_TOUCH_SET_SENSITIVITY, 82},
+        {IOCTL_TOUCH_SET_MOUSE_SPEED, 82},
+        {IOCTL_TOUCH_SET_CALIBRATION, 82},
+        {IOCTL_TOUCH_SET_SCREEN_SIZE, 82},
+        {IOCTL_TOUCH_SET_POWER_DOWN, 82},
+        {IOCTL_TOUCH_GET_RB_STATE, 8},
+        {IOCTL_TOUCH_SET_RB_STATE, 8},
+        {IOCTL_TOUCH_GET_VR_STATE, 8},
         {IOCTL_TOUCH_PLAY_TONE, 4},
     };
     for (const auto& c : cases) {
         // Too short, too long, and input and output of different sizes.
-        const std::pair<size_t, size_t> wrong[] = {
-            {c.size - 1, c.size - 1}, {c.size + 1, c.size + 1}, {c.size, c.size - 1}, {c.size - 1, c.size}};
+        const std::pair<size_t, size_t> wrong[] = {{c.size - 1, c.size - 1},
+                                                   {c.size + 1, c.size + 1},
+                                                   {c.size, c.size - 1},
+                                                   {c.size - 1, c.size}};
         for (auto [in, out] : wrong) {
-            SCOPED_TRACE(testing::Message() << std::hex << "code " << c.code << std::dec << " in " << in
-                                            << " out " << out);
+            SCOPED_TRACE(testing::Message() << std::hex << "code " << c.code << std::dec << " in "
+                                            << in << " out " << out);
             Bytes input(in, 0x01), output(out, 0x77);
             EXPECT_FALSE(driver.Request(c.code, input, output));
             EXPECT_EQ(driver.LastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
@@ -320,7 +334,8 @@ TEST_P(DriverTest, UnknownCodesAreRefused) {
     for (std::uint32_t code : {0xF2000u, 0xF2020u, 0xF20D0u, 0xF3030u, 0xF4020u, 0xF5020u}) {
         Bytes b(82, 0);
         EXPECT_FALSE(driver.Request(code, b)) << std::hex << code;
-        EXPECT_EQ(driver.LastError(), static_cast<DWORD>(ERROR_INVALID_FUNCTION)) << std::hex << code;
+        EXPECT_EQ(driver.LastError(), static_cast<DWORD>(ERROR_INVALID_FUNCTION))
+            << std::hex << code;
     }
 }
 
@@ -337,10 +352,9 @@ TEST_P(DriverTest, LogKeepsEveryProgramRequestInOrderWithItsBytes) {
 
     auto log = driver.ReadLog();
     ASSERT_TRUE(log);
-    EXPECT_EQ(log->Codes(), (std::vector<std::uint32_t>{IOCTL_TOUCH_GET_PARAMETERS,
-                                                        IOCTL_TOUCH_SET_FEEDBACK_SOUND,
-                                                        IOCTL_TOUCH_GET_RB_STATE,
-                                                        IOCTL_TOUCH_SET_SENSITIVITY}));
+    EXPECT_EQ(log->Codes(), (std::vector<std::uint32_t>{
+                                IOCTL_TOUCH_GET_PARAMETERS, IOCTL_TOUCH_SET_FEEDBACK_SOUND,
+                                IOCTL_TOUCH_GET_RB_STATE, IOCTL_TOUCH_SET_SENSITIVITY}));
     EXPECT_EQ(log->requests[1].input, ToBytes(changed)) << "input bytes as sent, not the reply";
     EXPECT_EQ(log->requests[1].inputLength, 82);
     EXPECT_EQ(log->requests[1].status, 0u);
@@ -382,7 +396,8 @@ TEST_P(DriverTest, PrivateRequestsSetTheBlockAndResetEverything) {
 
     Bytes wrong(81, 0), none;
     EXPECT_FALSE(driver.Request(QM_BENCH_SET_BLOCK, wrong, none)) << "set block wants 82 bytes";
-    EXPECT_FALSE(driver.Request(QM_BENCH_INJECT_SAMPLES, Bytes(7, 0), none)) << "whole samples only";
+    EXPECT_FALSE(driver.Request(QM_BENCH_INJECT_SAMPLES, Bytes(7, 0), none))
+        << "whole samples only";
     EXPECT_FALSE(driver.Inject(std::vector<Sample>(QM_BENCH_SAMPLE_QUEUE, Sample{})))
         << "the queue is bounded";
 
@@ -398,7 +413,8 @@ TEST_P(DriverTest, PrivateRequestsSetTheBlockAndResetEverything) {
     EXPECT_TRUE(driver.ReadLog()->requests.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(BothBuilds, DriverTest, testing::Values(Build::Serial, Build::Ps2), BuildName);
+INSTANTIATE_TEST_SUITE_P(BothBuilds, DriverTest, testing::Values(Build::Serial, Build::Ps2),
+                         BuildName);
 
 }  // namespace
 }  // namespace qm::wine

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runner/bench.h"
+#include "runner/program_test.h"
 
 namespace qm::wine {
 namespace {
@@ -55,26 +56,23 @@ int CountShown(HWND control, COLORREF colour) {
     return static_cast<int>(std::count(shown.begin(), shown.end(), colour));
 }
 
-class PortDialogsTest : public testing::TestWithParam<Build> {
+class PortDialogsTest : public ProgramTest {
   protected:
+    PortDialogsTest() : ProgramTest(ProgramFile) {}
     void SetUp() override {
-        ASSERT_TRUE(FileExists(Program())) << Program() << " is not installed";
         folder = InstallDir(GetParam());
         ASSERT_FALSE(folder.empty());
         RemoveVendorFiles();
-        driver.emplace(GetParam());
-        ASSERT_TRUE(driver->IsOpen()) << "cannot open the stand-in driver";
-        ASSERT_TRUE(driver->Reset());
+        ProgramTest::SetUp();
     }
     void TearDown() override {
         RemoveVendorFiles();
-        if (driver && driver->IsOpen()) driver->Reset();
+        ProgramTest::TearDown();
     }
     void RemoveVendorFiles() {
         for (const char* f : {"QMLogo.Bmp", "QMVender.Bmp", "QMVender.Cut"})
             DeleteFileA((folder + "\\" + f).c_str());
     }
-    std::string Program() const { return ProgramPath(GetParam(), ProgramFile(GetParam())); }
     std::string Shot(const std::string& what) const {
         return std::string(GetParam() == Build::Serial ? "port_dialogs_com_"
                                                        : "port_dialogs_ps2_") +
@@ -95,7 +93,6 @@ class PortDialogsTest : public testing::TestWithParam<Build> {
     }
 
     std::string folder;
-    std::optional<BenchDriver> driver;
 };
 
 // Serial build only: the PS/2 build has no serial port button.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runner/bench.h"
+#include "runner/program_test.h"
 
 namespace qm::wine {
 namespace {
@@ -57,21 +58,10 @@ bool SendCommand(HWND helper, WPARAM command) {
     return SendMessageTimeoutA(helper, WM_USER, command, 0, SMTO_NORMAL, kReactMs, &reply) != 0;
 }
 
-class RightButtonTest : public testing::TestWithParam<Build> {
+class RightButtonTest : public ProgramTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(FileExists(Program()))
-            << Program() << " is not installed: build the windows preset";
-        driver.emplace(GetParam());
-        ASSERT_TRUE(driver->IsOpen())
-            << "cannot open the stand-in driver (error " << driver->LastError() << ")";
-        ASSERT_TRUE(driver->Reset());
-    }
-    void TearDown() override {
-        if (driver && driver->IsOpen()) driver->Reset();
-    }
+    RightButtonTest() : ProgramTest(ProgramFile) {}
 
-    std::string Program() const { return ProgramPath(GetParam(), ProgramFile(GetParam())); }
     std::string Shot(const std::string& what) const {
         return (GetParam() == Build::Serial ? "right_button_com_" : "right_button_ps2_") + what;
     }
@@ -94,8 +84,6 @@ class RightButtonTest : public testing::TestWithParam<Build> {
     bool WaitForState(short rbState, DWORD timeoutMs = kReactMs) {
         return WaitUntil([&] { return State().rbState == rbState; }, timeoutMs, 10);
     }
-
-    std::optional<BenchDriver> driver;
 };
 
 TEST_P(RightButtonTest, SitsInTheWorkAreasCornerArmsOnAClickAndATouchReleasesIt) {

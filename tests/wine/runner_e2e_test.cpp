@@ -102,9 +102,10 @@ TEST(Runner, ReportsAProgramThatCannotStartOrDoesNotEnd) {
 TEST(Runner, ReadsTheProductKeysTheBenchWrote) {
     for (Build build : {Build::Serial, Build::Ps2}) {
         SCOPED_TRACE(ProductTag(build));
-        for (const char* name : {"VenderName", "VenderStyle", "InstallPath", "WindowsPath", "SystemPath",
-                                 "HardwareID"}) {
-            EXPECT_EQ(ValueType(HKEY_LOCAL_MACHINE, ProductKeyPath(build), name), std::optional<DWORD>(REG_SZ))
+        for (const char* name : {"VenderName", "VenderStyle", "InstallPath", "WindowsPath",
+                                 "SystemPath", "HardwareID"}) {
+            EXPECT_EQ(ValueType(HKEY_LOCAL_MACHINE, ProductKeyPath(build), name),
+                      std::optional<DWORD>(REG_SZ))
                 << name;
         }
         EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, ProductKeyPath(build), "HardwareID"),
@@ -117,7 +118,8 @@ TEST(Runner, ReadsTheProductKeysTheBenchWrote) {
     EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, key, "calibrationmode"), std::optional<DWORD>(5))
         << "names compare without regard to case";
     ASSERT_TRUE(WriteString(HKEY_LOCAL_MACHINE, key, "CalibrationMode", "1"));
-    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, key, "CalibrationMode"), std::nullopt) << "text is not a number";
+    EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, key, "CalibrationMode"), std::nullopt)
+        << "text is not a number";
     EXPECT_TRUE(DeleteValue(HKEY_LOCAL_MACHINE, key, "CalibrationMode"));
     EXPECT_EQ(ValueType(HKEY_LOCAL_MACHINE, key, "CalibrationMode"), std::nullopt);
 }

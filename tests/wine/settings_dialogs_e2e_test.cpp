@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runner/bench.h"
+#include "runner/program_test.h"
 
 namespace qm::wine {
 namespace {
@@ -58,18 +59,9 @@ struct DialogCase {
     const char* way;  // how the dialog is left afterwards
 };
 
-class SettingsDialogsTest : public testing::TestWithParam<Build> {
+class SettingsDialogsTest : public ProgramTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(FileExists(Program())) << Program() << " is not installed";
-        driver.emplace(GetParam());
-        ASSERT_TRUE(driver->IsOpen()) << "cannot open the stand-in driver";
-        ASSERT_TRUE(driver->Reset());
-    }
-    void TearDown() override {
-        if (driver && driver->IsOpen()) driver->Reset();
-    }
-    std::string Program() const { return ProgramPath(GetParam(), ProgramFile(GetParam())); }
+    SettingsDialogsTest() : ProgramTest(ProgramFile) {}
     std::string Shot(const std::string& dialog) const {
         return "settings_" + dialog + (GetParam() == Build::Serial ? "_com" : "_ps2");
     }
@@ -80,8 +72,6 @@ class SettingsDialogsTest : public testing::TestWithParam<Build> {
         EXPECT_TRUE(log.has_value());
         return log ? log->requests : std::vector<LoggedRequest>{};
     }
-
-    std::optional<BenchDriver> driver;
 };
 
 void ClickControl(HWND top, const char* name) {

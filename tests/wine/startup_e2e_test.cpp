@@ -14,6 +14,7 @@
 #include "runner/bench.h"
 #include "runner/companions.h"
 #include "runner/double_click.h"
+#include "runner/program_test.h"
 
 // After <windows.h>, which it needs.
 #include <tlhelp32.h>
@@ -68,28 +69,21 @@ class Frozen {
     std::vector<HANDLE> threads_;
 };
 
-class StartupTest : public testing::TestWithParam<Build> {
+class StartupTest : public ProgramTest {
   protected:
+    StartupTest() : ProgramTest(ProgramFile) {}
     void SetUp() override {
-        ASSERT_TRUE(FileExists(Program()))
-            << Program() << " is not installed: build the windows preset";
         CloseCompanions(GetParam());
-        driver.emplace(GetParam());
-        ASSERT_TRUE(driver->IsOpen())
-            << "cannot open the stand-in driver (error " << driver->LastError() << ")";
-        ASSERT_TRUE(driver->Reset());
+        ProgramTest::SetUp();
     }
     void TearDown() override {
         CloseCompanions(GetParam());
-        if (driver && driver->IsOpen()) driver->Reset();
+        ProgramTest::TearDown();
     }
 
-    std::string Program() const { return ProgramPath(GetParam(), ProgramFile(GetParam())); }
     std::string ShotName(const std::string& what) const {
         return (GetParam() == Build::Serial ? "startup_com_" : "startup_ps2_") + what;
     }
-
-    std::optional<BenchDriver> driver;
 };
 
 TEST_P(StartupTest, LogonRunSetsWindowsDoubleClickStoresItAndStartsTheCompanions) {

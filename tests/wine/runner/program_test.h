@@ -1,0 +1,43 @@
+// A test of one program of the suite, run for both hardware builds against the stand-in
+// driver: the program must be installed, and the driver is reset before each test and after
+// it, so no test sees what an earlier one left in the block, the log or the registrations.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "runner/bench.h"
+
+namespace qm::wine {
+
+class ProgramTest : public testing::TestWithParam<Build> {
+  protected:
+    // The program's file name in a build, e.g. "QMwS3ccp.exe" for the serial control panel.
+    using FileOfBuild = std::string (*)(Build);
+    explicit ProgramTest(FileOfBuild programFile) : programFile_(programFile) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(FileExists(Program()))
+            << Program() << " is not installed: build the windows preset";
+        driver.emplace(GetParam());
+        ASSERT_TRUE(driver->IsOpen())
+            << "cannot open the stand-in driver (error " << driver->LastError() << ")";
+        ASSERT_TRUE(driver->Reset());
+    }
+    void TearDown() override {
+        if (driver && driver->IsOpen()) driver->Reset();
+    }
+
+    std::string Program() const { return ProgramPath(GetParam(), programFile_(GetParam())); }
+
+  public:
+    // The runner's own handle; a case that stops the driver empties it and fills it again.
+    std::optional<BenchDriver> driver;
+
+  private:
+    FileOfBuild programFile_;
+};
+
+}  // namespace qm::wine
