@@ -35,6 +35,7 @@ fail() {
 }
 
 for c in "${cases[@]}"; do
+  before=$failed
   IFS='|' read -r name decl call libs want_code want_line <<<"$c"
   mkdir -p "$work/$name.d"
   printf '%s\nvoid _start(void) { %s; }\n' "$decl" "$call" >"$work/$name.c"
@@ -48,7 +49,7 @@ for c in "${cases[@]}"; do
   [ "$code" -eq "$want_code" ] || fail "$name: exit code $code, expected $want_code"
   grep -qF -- "$want_line" <<<"$out" || fail "$name: no line '$want_line'"
   [ "$want_code" -eq 0 ] || grep -q ' NO ' <<<"$out" || fail "$name: the program's row is not marked NO"
-  [ "$failed" -eq 0 ] || echo "$out"
+  [ "$failed" -eq "$before" ] || echo "$out"
 done
 
 # The lists sit beside the repository; without them the check stops instead of passing.
