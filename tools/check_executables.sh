@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Checks every shipped program (QMwS3*.exe, test programs left out) under DIR: a 32-bit Windows
-# GUI image, no larger than 512 KB, that imports only DLLs every Windows Server 2003 machine has
-# and from them only functions Windows Server 2003 SP2 exports. The export names come from
-# ../shared/win2003-exports/<dll>.txt beside the repository (QM_WIN2003_EXPORTS overrides the
-# folder); a DLL without a list there is not a system DLL the programs may use. An import by
-# ordinal is refused: the lists hold names only, and ordinals differ between Windows versions.
-# Prints one row per program with the count of names checked, a line per violation naming the
-# program, the DLL and the function, and exits non-zero on any violation.
+# GUI image for subsystem version 5.2 or lower, no larger than 512 KB, that imports only DLLs
+# every Windows Server 2003 machine has and from them only functions Windows Server 2003 SP2
+# exports. The export names come from ../shared/win2003-exports/<dll>.txt beside the repository
+# (QM_WIN2003_EXPORTS overrides the folder); a DLL without a list there is not a system DLL the
+# programs may use. An import by ordinal is refused: the lists hold names only, and ordinals
+# differ between Windows versions. Prints one row per program with the count of names checked,
+# a line per violation naming the program, the DLL and the function, and exits non-zero on any
+# violation.
 #
 #   usage: tools/check_executables.sh DIR
 set -euo pipefail
@@ -89,6 +90,10 @@ for f in "${files[@]}"; do
   subsystem=$(sed -n 's/^Subsystem[[:space:]]*\([0-9a-fA-F]*\).*/\1/p' <<<"$header" | head -n1)
   subsystem=$((16#${subsystem:-0}))
   [ "$subsystem" -eq 2 ] || problems+=("subsystem $subsystem, not GUI (2)")
+  # The loader refuses an image that asks for a newer subsystem than its own (Server 2003: 5.2).
+  major=$(sed -n 's/^MajorSubsystemVersion[[:space:]]*\([0-9]*\).*/\1/p' <<<"$header" | head -n1)
+  minor=$(sed -n 's/^MinorSubsystemVersion[[:space:]]*\([0-9]*\).*/\1/p' <<<"$header" | head -n1)
+  [ $((${major:-0} * 100 + ${minor:-0})) -le 502 ] || problems+=("subsystem version $major.$minor, above Windows Server 2003's 5.2")
   size=$(stat -c %s "$f")
   [ "$size" -le $max_bytes ] || problems+=("$size bytes, over $max_bytes")
   report=$(check_imports <<<"$header")

@@ -20,12 +20,14 @@ import_library() { # NAME DLL EXPORT-LINE
 import_library ord user32.dll 'Ord17 @17 NONAME' || exit 1
 import_library nolist ws2_32.dll 'FakeSocketCall' || exit 1
 
-# name | declaration of the imported function | its call | libraries | exit code | expected line
+# name | declaration of the imported function | its call | libraries and link options | exit code
+# | expected line
 cases=(
   'QMwS3tick.exe|__declspec(dllimport) unsigned long __stdcall GetTickCount(void);|GetTickCount()|-lkernel32|0|1 program(s), 0 with violations'
   'QMwS3t64.exe|__declspec(dllimport) unsigned long long __stdcall GetTickCount64(void);|GetTickCount64()|-lkernel32|1|QMwS3t64.exe: imports kernel32.dll GetTickCount64, which Windows Server 2003 SP2 does not export'
   'QMwS3sock.exe|void FakeSocketCall(void);|FakeSocketCall()|-lnolist|1|QMwS3sock.exe: imports ws2_32.dll, which has no export list'
   'QMwS3ord.exe|void Ord17(void);|Ord17()|-lord|1|QMwS3ord.exe: imports user32.dll ordinal 17'
+  'QMwS3vista.exe|__declspec(dllimport) unsigned long __stdcall GetTickCount(void);|GetTickCount()|-lkernel32 -Wl,--subsystem,windows:6.0|1|QMwS3vista.exe: subsystem version 6.0, above'
 )
 
 failed=0
@@ -64,4 +66,4 @@ if [ "$failed" -ne 0 ]; then
   exit 1
 fi
 echo "check_executables_test: the check refuses a missing function, a DLL without a list, an" \
-  "import by ordinal and a missing list folder, and passes a clean program"
+  "import by ordinal, a newer subsystem version and a missing list folder, and passes a clean program"
