@@ -104,7 +104,7 @@ for f in "${files[@]}"; do
   ok=yes
   [ ${#problems[@]} -eq 0 ] || { ok=NO; bad=$((bad + 1)); }
   printf '%-16s %-6s %-4s %9s %5s  %-4s %s\n' "$program" "$format" "$subsystem" "$size" "$checked" "$ok" \
-    "$(echo $imports | tr ' ' ',')"
+    "$(paste -sd, <<<"$imports")"
   for p in "${problems[@]}"; do echo "    - $program: $p"; done
 done
 

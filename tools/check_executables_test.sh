@@ -5,7 +5,7 @@
 #
 #   usage: tools/check_executables_test.sh
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 
 cc=${QM_TEST_CC:-i686-w64-mingw32-gcc}
 dlltool=${QM_TEST_DLLTOOL:-i686-w64-mingw32-dlltool}
@@ -39,10 +39,11 @@ fail() {
 for c in "${cases[@]}"; do
   before=$failed
   IFS='|' read -r name decl call libs want_code want_line <<<"$c"
+  read -ra link <<<"$libs"
   mkdir -p "$work/$name.d"
   printf '%s\nvoid _start(void) { %s; }\n' "$decl" "$call" >"$work/$name.c"
   # No C runtime: the import table holds just the function under test.
-  if ! "$cc" -nostdlib -mwindows -Wl,-e,__start -o "$work/$name.d/$name" "$work/$name.c" -L"$work" $libs; then
+  if ! "$cc" -nostdlib -mwindows -Wl,-e,__start -o "$work/$name.d/$name" "$work/$name.c" -L"$work" "${link[@]}"; then
     fail "$name: Fail to build the program"
     continue
   fi
