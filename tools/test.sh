@@ -31,6 +31,7 @@ cmake --build --preset windows
 
 if [ -f tools/check_executables.sh ]; then
   echo "== shipped executables"
+  bash tools/check_executables_test.sh
   bash tools/check_executables.sh build/windows
 fi
 

@@ -129,7 +129,10 @@ qm_stop_display() {
 qm_prefix_ready() { [ -f "$WINEPREFIX/.qm-bench-ready" ] && [ -f "$WINEPREFIX/system.reg" ]; }
 
 qm_create_prefix() {
-  if qm_prefix_ready; then return 0; fi
+  if qm_prefix_ready; then
+    qm_target_version
+    return
+  fi
   qm_log "creating the 32-bit prefix $WINEPREFIX"
   rm -rf "$WINEPREFIX"
   mkdir -p "$(dirname "$WINEPREFIX")"
@@ -141,6 +144,25 @@ qm_create_prefix() {
   # service start can find the service database locked.
   timeout 120 wineserver -w || true
   touch "$WINEPREFIX/.qm-bench-ready"
+  qm_target_version
+}
+
+# The prefix reports the target's version, Windows Server 2003 (NT 5.2), instead of Wine's
+# default, so the programs and the installer meet what they meet in the field. Its own marker
+# file lets a prefix made before this step switch too, without being made again.
+QM_TARGET_VERSION=win2003
+qm_target_version() {
+  local marker="$WINEPREFIX/.qm-bench-version-$QM_TARGET_VERSION" now
+  [ -f "$marker" ] && return 0
+  qm_wine 120 winecfg -v "$QM_TARGET_VERSION" >/dev/null 2>&1 || true
+  now=$(qm_wine 60 reg query 'HKLM\Software\Microsoft\Windows NT\CurrentVersion' /v CurrentVersion 2>/dev/null |
+    tr -d '\r' | awk '$1 == "CurrentVersion" { print $3 }')
+  if [ "$now" != 5.2 ]; then
+    qm_log "Fail to set the prefix's Windows version to $QM_TARGET_VERSION: it reports '${now:-nothing}', not 5.2"
+    return 1
+  fi
+  touch "$marker"
+  qm_log "the prefix reports Windows Server 2003 (5.2)"
 }
 
 # Wine's own classic fonts ("MS Sans Serif", Tahoma ...) into the prefix's Fonts folder: this
