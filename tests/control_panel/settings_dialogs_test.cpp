@@ -242,6 +242,7 @@ TEST(SettingsDialogs, AFailedApplyShowsTheBoxKeepsThePendingChangeAndCanBeRetrie
                 EXPECT_EQ(b.cp.link.Block(), applied);
                 EXPECT_EQ(c.status(b.frmMain()).Caption(), c.statusAfterApply);
                 EXPECT_FALSE(cmdApply.Enabled());
+                EXPECT_EQ(b.world.driver.OpenHandleCount(), 1u) << "one handle, no dead one kept";
                 b.world.ui.Click(*d.DefaultButton());
                 EXPECT_FALSE(d.IsLoaded()) << "nothing pending: OK closes";
                 EXPECT_TRUE(b.frmMain().Visible());
