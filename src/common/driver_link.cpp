@@ -27,10 +27,12 @@ bool DriverLink::OpenDriver() {
     args.flagsAndAttributes = kFileAttributeNormal;
     args.templateFile = false;
     deviceHandle_ = device_.Open(args);
+    deviceLost_ = false;
     return deviceHandle_ != kInvalidDeviceHandle;
 }
 
 void DriverLink::CloseDriver() {
+    deviceLost_ = false;
     if (!IsUsable(deviceHandle_)) return;
     device_.Close(deviceHandle_);
     deviceHandle_ = kInvalidDeviceHandle;
@@ -39,7 +41,7 @@ void DriverLink::CloseDriver() {
 bool DriverLink::IsOpen() const { return IsUsable(deviceHandle_); }
 
 template <typename Buffer, typename Decoder>
-bool DriverLink::Request(std::uint32_t code, Buffer& buffer, Decoder decode) {
+bool DriverLink::Send(std::uint32_t code, Buffer& buffer, Decoder decode) {
     auto bytes = Encode(buffer);
     const auto size = static_cast<std::uint32_t>(bytes.size());
     std::uint32_t returned = 0;
@@ -50,8 +52,30 @@ bool DriverLink::Request(std::uint32_t code, Buffer& buffer, Decoder decode) {
                                              size, &returned)
                          : 0;
     bytesReturned_ = returned;
-    if (lastRequestOk_ != 0) buffer = decode(bytes);
+    if (lastRequestOk_ != 0) {
+        buffer = decode(bytes);
+    } else if (IsUsable(deviceHandle_) && device_.DeviceGone()) {
+        deviceLost_ = true;
+    }
     return lastRequestOk_ != 0;
+}
+
+template <typename Buffer, typename Decoder>
+bool DriverLink::Request(std::uint32_t code, Buffer& buffer, Decoder decode) {
+    if (Send(code, buffer, decode)) return true;
+    // The buffer is still what was sent, so the repeat carries the same bytes.
+    return Reopen() && Send(code, buffer, decode);
+}
+
+// Once per failed request, and only for a device that went away under an open handle: a
+// refusal of the driver itself is its answer, and a link its owner closed stays closed.
+bool DriverLink::Reopen() {
+    if (!deviceLost_) return false;
+    if (IsUsable(deviceHandle_)) device_.Close(deviceHandle_);
+    deviceHandle_ = kInvalidDeviceHandle;
+    OpenDriver();
+    deviceLost_ = !IsUsable(deviceHandle_);
+    return !deviceLost_;
 }
 
 bool DriverLink::GetParameters() {

@@ -3,8 +3,16 @@
 // driver keeps registered.
 //
 // One DriverLink per program, created at start and passed by reference. Every buffer is
-// zero until a request fills it; a failed request leaves its buffer as it was, which is the
-// only way a failure shows (a failed parameter read keeps ComPort at 0: "no controller").
+// zero until a request fills it; a failed request leaves its buffer as it was (a failed
+// parameter read keeps ComPort at 0: "no controller") and returns false.
+//
+// A handle outlives its device when the driver is stopped or the device removed, and a
+// driver that comes back is a new device the old handle never reaches. So a request that
+// fails because the device has gone closes the handle, opens the device again and, when it
+// is there, repeats the request once. When it is not there the request fails and the link
+// stays without a handle; each later request tries one open again, so the program reaches
+// the driver as soon as it is back. A link its owner never opened or has closed makes no
+// open of its own.
 #pragma once
 
 #include <cstdint>
@@ -80,6 +88,9 @@ class DriverLink {
   private:
     template <typename Buffer, typename Decoder>
     bool Request(std::uint32_t code, Buffer& buffer, Decoder decode);
+    template <typename Buffer, typename Decoder>
+    bool Send(std::uint32_t code, Buffer& buffer, Decoder decode);
+    bool Reopen();
     void SendToRbHelper(std::uint32_t command);
     bool Start(const std::string& installPath, Role role, std::int32_t showState);
 
@@ -89,6 +100,9 @@ class DriverLink {
     const Variant variant_;  // a copy: small, and safe whatever the caller passed
 
     DeviceHandle deviceHandle_ = 0;
+    // The last request found the device gone (or a reopen found it missing): the next
+    // request may open it again. Cleared by the owner's open and close.
+    bool deviceLost_ = false;
     std::int32_t lastRequestOk_ = 0;
     std::uint32_t bytesReturned_ = 0;
     DriverParameterBlock block_{};

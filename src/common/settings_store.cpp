@@ -52,18 +52,13 @@ bool SettingsStore::SaveCalibrationMode() {
 bool SettingsStore::LoadDoubleClickSettings() {
     RegKey key = 0;
     if (!Open(key)) return false;
-    std::int32_t speed = 0, width = 0, height = 0;
+    // No short-circuit: one unreadable value must not cost the others.
     bool ok = true;
-    ok &= registry_.GetDword(key, kValueDoubleClickSpeed, speed);
-    ok &= registry_.GetDword(key, kValueDoubleClickWidth, width);
-    ok &= registry_.GetDword(key, kValueDoubleClickHeight, height);
+    ok &= registry_.GetDword(key, kValueDoubleClickSpeed, DoubleClickSpeed);
+    ok &= registry_.GetDword(key, kValueDoubleClickWidth, DoubleClickWidth);
+    ok &= registry_.GetDword(key, kValueDoubleClickHeight, DoubleClickHeight);
     registry_.CloseKey(key);
-    // The three values only make sense together; a partial set is not taken over.
-    if (!ok) return false;
-    DoubleClickSpeed = speed;
-    DoubleClickWidth = width;
-    DoubleClickHeight = height;
-    return true;
+    return ok;
 }
 
 bool SettingsStore::SaveDoubleClickSettings() {

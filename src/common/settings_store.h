@@ -72,9 +72,10 @@ class SettingsStore {
     bool LoadCalibrationMode();
     bool SaveCalibrationMode();
 
-    // All or nothing: true only when the key opened and all three values were read as
-    // REG_DWORD; on false none of the three members changes, and the caller puts in the
-    // defaults (UseDefaultDoubleClickSettings).
+    // Value by value: each one read as a REG_DWORD replaces its member, a missing one or one
+    // of another type leaves its member as it was (so a caller that put in the defaults
+    // first keeps the default for that one only). True only when the key opened and all
+    // three were read.
     bool LoadDoubleClickSettings();
     // Writes all three values, each attempted; true only when the key opened and all three
     // writes succeeded.

@@ -5,6 +5,7 @@
 
 #include "common/classic.h"
 #include "common_ui/frm_about.h"
+#include "common_ui/message_boxes.h"
 #include "common_ui/product_icon.h"
 
 namespace qm {
@@ -88,7 +89,7 @@ COMxSetForm::COMxSetForm(ControlPanel& cp) : ui::Form(cp.app, "frmCOMxSet"), cp_
     // means "never mind" must not save (the OK button saves a pending change).
     cmdCancel.SetCancel(true);
     cmdOK.onClick = [this] { cmdOK_Click(); };
-    cmdSave.onClick = [this] { cmdSave_Click(); };
+    cmdSave.onClick = [this] { (void)cmdSave_Click(); };
     cmdCancel.onClick = [this] { cmdCancel_Click(); };
 }
 
@@ -124,7 +125,7 @@ void COMxSetForm::cboIRQ_Click() {
     cmdSave.SetEnabled(differs);
 }
 
-void COMxSetForm::cmdSave_Click() {
+bool COMxSetForm::cmdSave_Click() {
     ui::Screen& screen = App().screen;
     screen.SetMousePointer(ui::vbHourglass);
     // Read every row before the block changes: a row without a choice stands for the
@@ -132,18 +133,27 @@ void COMxSetForm::cmdSave_Click() {
     std::uint8_t irqs[4];
     for (int i : cboIRQ.Indexes()) irqs[i - 1] = PendingIrq(i);
     DriverParameterBlock& b = cp_.link.Block();
+    const DriverParameterBlock held = b;
     for (int i : cboIRQ.Indexes())
         b.PortTable[static_cast<std::size_t>(i - 1)].PortIrq = irqs[i - 1];
-    // The outcome is not consulted: the serial port view shows whatever the block holds.
-    cp_.link.SetPortConfig();
+    // The serial port view shows what the block holds: after a refused request that must
+    // be what the driver holds, not the choices it never took. The choices stay, to save
+    // again.
+    if (!cp_.link.SetPortConfig()) {
+        b = held;
+        screen.SetMousePointer(ui::vbDefault);
+        ErrorBox(App(), "Fail to save COM port settings!", Caption());
+        return false;
+    }
     cmdSave.SetEnabled(false);
     screen.SetMousePointer(ui::vbDefault);
+    return true;
 }
 
 void COMxSetForm::cmdOK_Click() {
     ui::Screen& screen = App().screen;
     screen.SetMousePointer(ui::vbHourglass);
-    if (cmdSave.Enabled()) cmdSave_Click();
+    if (cmdSave.Enabled() && !cmdSave_Click()) return;
     Unload();
     screen.SetMousePointer(ui::vbDefault);
 }

@@ -42,7 +42,7 @@ class COMxSetForm : public ui::Form {
 
   private:
     void cboIRQ_Click();
-    void cmdSave_Click();
+    bool cmdSave_Click();
     void cmdOK_Click();
     void cmdCancel_Click();
 

@@ -23,7 +23,7 @@ std::int16_t ReadoutValue(const ui::Label& lbl) {
 }  // namespace
 
 FeedbackSoundForm::FeedbackSoundForm(ControlPanel& cp)
-    : SettingsDialog(cp, "frmFeedbackSound", "Feedback Sound") {
+    : SettingsDialog(cp, "frmFeedbackSound", "Feedback Sound", "feedback sound") {
     Frame1.SetCaption("  Feedback Sound Option  ");
     Frame1.Move(kContentLeft, kContentTop, 2775, 1740);
     const char* const designCaptions[] = {"Silence ( No Sound )", "Touch Down Only",
@@ -103,14 +103,15 @@ void FeedbackSoundForm::cmdSoundTest_Press() {
     cp_.link.PlayTone(ReadoutValue(lblTone), ReadoutValue(lblDuration));
 }
 
-void FeedbackSoundForm::ApplySettings() {
+bool FeedbackSoundForm::ApplySettings() {
     DriverParameterBlock& b = Block();
     b.FeedbackTone = static_cast<std::int16_t>(hscTone.Value());
     b.FeedbackDuration = static_cast<std::int16_t>(hscDuration.Value());
     b.FeedbackSound = PendingSound;
-    cp_.link.SetFeedbackSound();
+    if (!cp_.link.SetFeedbackSound()) return false;
     Main().lblFeedbackSound.SetCaption(FeedbackSoundText(cp_.names, Block().FeedbackSound));
     cmdSoundTest.SetEnabled(PendingSound == kSilence);
+    return true;
 }
 
 }  // namespace qm

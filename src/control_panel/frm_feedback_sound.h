@@ -35,7 +35,7 @@ class FeedbackSoundForm : public SettingsDialog {
 
   private:
     void LoadSettings() override;
-    void ApplySettings() override;
+    bool ApplySettings() override;
     bool PendingDiffers() const;
     void optFeedbackSound_Click(int index);
     void hscTone_Change();

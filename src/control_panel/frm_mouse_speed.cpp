@@ -15,7 +15,7 @@ std::string SpeedText(int value) { return NumberText(5 * value) + "%"; }
 }  // namespace
 
 MouseSpeedForm::MouseSpeedForm(ControlPanel& cp)
-    : SettingsDialog(cp, "frmMouseSpeed", "Mouse Speed") {
+    : SettingsDialog(cp, "frmMouseSpeed", "Mouse Speed", "mouse speed") {
     frameHS.SetCaption("  Horizontal Speed  ");
     frameHS.Move(kContentLeft, kContentTop, kLeftWidth, 870);
     frameVS.SetCaption("  Vertical Speed  ");
@@ -126,16 +126,17 @@ void MouseSpeedForm::optAcceleration_Click(int index) {
     cmdApply.SetEnabled(PendingDiffers());
 }
 
-void MouseSpeedForm::ApplySettings() {
+bool MouseSpeedForm::ApplySettings() {
     DriverParameterBlock& b = Block();
     b.MouseBypass = static_cast<std::uint8_t>(chkBypass.Value());
     b.MouseHSpeed = static_cast<std::uint8_t>(hscMouseHSpeed.Value());
     b.MouseVSpeed = static_cast<std::uint8_t>(hscMouseVSpeed.Value());
     b.MouseAcceleration = PendingAcceleration;
-    cp_.link.SetMouseSpeed();
+    if (!cp_.link.SetMouseSpeed()) return false;
     const DriverParameterBlock& now = Block();
     Main().lblMouseSpeed.SetCaption(MouseSpeedText(cp_.names, now.MouseHSpeed, now.MouseVSpeed,
                                                    now.MouseAcceleration, now.MouseBypass));
+    return true;
 }
 
 }  // namespace qm

@@ -38,7 +38,7 @@ class MouseSpeedForm : public SettingsDialog {
 
   private:
     void LoadSettings() override;
-    void ApplySettings() override;
+    bool ApplySettings() override;
     bool PendingDiffers() const;
     void hscMouseHSpeed_Change();
     void hscMouseVSpeed_Change();

@@ -7,7 +7,7 @@
 namespace qm {
 
 SensitivityForm::SensitivityForm(ControlPanel& cp)
-    : SettingsDialog(cp, "frmSensitivity", "Touch Sensitivity") {
+    : SettingsDialog(cp, "frmSensitivity", "Touch Sensitivity", "touch sensitivity") {
     Frame3.SetCaption("  Touch Sensitivity Adjustment ");
     Frame3.Move(kContentLeft, kContentTop, kContentWidth, 1335);
 
@@ -61,10 +61,11 @@ void SensitivityForm::hscSensitivity_Change() {
     cmdApply.SetEnabled(SensitivityOf(hscSensitivity.Value()) != Block().Sensitivity);
 }
 
-void SensitivityForm::ApplySettings() {
+bool SensitivityForm::ApplySettings() {
     Block().Sensitivity = static_cast<std::uint8_t>(SensitivityOf(hscSensitivity.Value()));
-    cp_.link.SetSensitivity();
+    if (!cp_.link.SetSensitivity()) return false;
     Main().lblSensitivity.SetCaption(SensitivityText(Block().Sensitivity));
+    return true;
 }
 
 // Either element lights element 0: the caption lies over the box and may take the touch.

@@ -27,7 +27,7 @@ class SensitivityForm : public SettingsDialog {
 
   private:
     void LoadSettings() override;
-    void ApplySettings() override;
+    bool ApplySettings() override;
     void hscSensitivity_Scroll();
     void hscSensitivity_Change();
     void lblTestBox_MouseDown();

@@ -6,7 +6,8 @@
 
 namespace qm {
 
-SleepTimeForm::SleepTimeForm(ControlPanel& cp) : SettingsDialog(cp, "frmSleepTime", "Power Save") {
+SleepTimeForm::SleepTimeForm(ControlPanel& cp)
+    : SettingsDialog(cp, "frmSleepTime", "Power Save", "power save") {
     Frame3.SetCaption("  Power Down Timer Adjustment ");
     Frame3.Move(kContentLeft, kContentTop, kContentWidth, 1695);
 
@@ -51,10 +52,11 @@ void SleepTimeForm::hscSleepTime_Change() {
     cmdApply.SetEnabled(hscSleepTime.Value() != Block().PowerDownTime);
 }
 
-void SleepTimeForm::ApplySettings() {
+bool SleepTimeForm::ApplySettings() {
     Block().PowerDownTime = static_cast<std::uint8_t>(hscSleepTime.Value());
-    cp_.link.SetPowerDown();
+    if (!cp_.link.SetPowerDown()) return false;
     Main().lblSleepTime.SetCaption(PowerDownText(Block().PowerDownTime));
+    return true;
 }
 
 }  // namespace qm

@@ -22,7 +22,7 @@ class SleepTimeForm : public SettingsDialog {
 
   private:
     void LoadSettings() override;
-    void ApplySettings() override;
+    bool ApplySettings() override;
     void hscSleepTime_Scroll();
     void hscSleepTime_Change();
 };

@@ -39,7 +39,7 @@ std::string VirtualButtonForm::ToggleTimeText(int index, const std::string& deci
 }
 
 VirtualButtonForm::VirtualButtonForm(ControlPanel& cp)
-    : SettingsDialog(cp, "frmVirtualButton", "Virtual Button") {
+    : SettingsDialog(cp, "frmVirtualButton", "Virtual Button", "virtual button") {
     constexpr double kLeftWidth = 2775, kGap = 105;
     Frame1.SetCaption("  Virtual Button Option  ");
     Frame1.Move(kContentLeft, kContentTop, kLeftWidth, 1740);
@@ -155,7 +155,7 @@ void VirtualButtonForm::cboRBAutoGroup_Click(ui::ComboBox& cbo, std::uint8_t& pe
     cmdApply.SetEnabled(ChangeRule());
 }
 
-void VirtualButtonForm::ApplySettings() {
+bool VirtualButtonForm::ApplySettings() {
     DriverParameterBlock& b = Block();
     b.VirtualButton = PendingMode;
     b.RightButtonFunction = PendingFunction;
@@ -163,7 +163,8 @@ void VirtualButtonForm::ApplySettings() {
     b.RightButtonAutoSTime = PendingAutoSTime;
     b.RightButtonAutoETime = PendingAutoETime;
     b.RightButtonAutoBeep = PendingAutoBeep;
-    cp_.link.SetTouchMode();
+    // The helper follows what the driver took, not what it refused.
+    if (!cp_.link.SetTouchMode()) return false;
     // The helper runs exactly when the function is on and the driver does not make the right
     // button by itself; whether a start succeeded is reported at logon, not here.
     if (PendingFunction != kFunctionEnabled ||
@@ -174,6 +175,7 @@ void VirtualButtonForm::ApplySettings() {
     const DriverParameterBlock& now = Block();
     Main().lblVirtualButton.SetCaption(TouchModeText(
         cp_.names, now.VirtualButton, now.RightButtonFunction, now.RightButtonAutoMode));
+    return true;
 }
 
 }  // namespace qm

@@ -48,7 +48,7 @@ class VirtualButtonForm : public SettingsDialog {
 
   private:
     void LoadSettings() override;
-    void ApplySettings() override;
+    bool ApplySettings() override;
     void EnablingRule();
     bool ChangeRule() const;
     void optVirtualButton_Click(int index);

@@ -1,6 +1,7 @@
 #include "control_panel/settings_dialog.h"
 
 #include "common_ui/frm_about.h"
+#include "common_ui/message_boxes.h"
 #include "common_ui/product_icon.h"
 #include "control_panel/frm_main.h"
 
@@ -15,8 +16,8 @@ constexpr double kBottomMargin = 360, kWindowFrame = 450;
 }  // namespace
 
 SettingsDialog::SettingsDialog(ControlPanel& cp, const std::string& name,
-                               const std::string& designTitle)
-    : ui::Form(cp.app, name), cp_(cp) {
+                               const std::string& designTitle, const std::string& setting)
+    : ui::Form(cp.app, name), cp_(cp), setting_(setting) {
     SetBorderStyle(ui::vbFixedSingle);
     SetCaption(designTitle);
     SetWidth(6705);
@@ -47,7 +48,7 @@ void SettingsDialog::UseButtons(ui::CommandButton& apply, ui::CommandButton& ok,
     cancel.SetCaption("&Cancel");
     cancel.SetCancel(true);
     Shape2.Move(kContentLeft, top - 90, kContentWidth, 15);
-    apply.onClick = [this] { cmdApply_Click(); };
+    apply.onClick = [this] { (void)cmdApply_Click(); };
     ok.onClick = [this] { cmdOK_Click(); };
     cancel.onClick = [this] { cmdCandel_Click(); };
     SetHeight(top + kButtonHeight + kBottomMargin + kWindowFrame);
@@ -65,18 +66,27 @@ void SettingsDialog::Form_Unload(bool& cancel) {
 
 // The hourglass is the screen's pointer, as the main window's: it shows at once, over every
 // window of the program, while a handler runs.
-void SettingsDialog::cmdApply_Click() {
+bool SettingsDialog::cmdApply_Click() {
     ui::Screen& screen = App().screen;
     screen.SetMousePointer(ui::vbHourglass);
-    ApplySettings();
+    // A failed request leaves the pending values in the block; the block must keep showing
+    // what the driver holds, to the status lines and to the next dialog.
+    const DriverParameterBlock held = Block();
+    if (!ApplySettings()) {
+        Block() = held;
+        screen.SetMousePointer(ui::vbDefault);
+        ErrorBox(App(), "Fail to apply " + setting_ + " settings!", Caption());
+        return false;
+    }
     // A disabled button cannot keep the focus; it goes on to OK, as in any dialog.
     if (cmdApply_->HasFocus()) cmdOK_->SetFocus();
     cmdApply_->SetEnabled(false);
     screen.SetMousePointer(ui::vbDefault);
+    return true;
 }
 
 void SettingsDialog::cmdOK_Click() {
-    if (cmdApply_->Enabled()) cmdApply_Click();
+    if (cmdApply_->Enabled() && !cmdApply_Click()) return;
     UnloadUnderHourglass();
 }
 

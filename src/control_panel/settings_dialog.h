@@ -5,12 +5,18 @@
 // come last in the tab order), its three buttons, which it hands over with UseButtons. It
 // then writes two steps of its own:
 //   LoadSettings   the controls from the parameter block (the load steps before PrepareDialog)
-//   ApplySettings  the pending values into the block, the group's request, the main window's
-//                  status line from the block the driver returned
+//   ApplySettings  the pending values into the block, the group's request and, only when the
+//                  driver took it, the main window's status line from the block it returned;
+//                  returns whether the driver took it
 // and enables cmdApply by its change rule. The rest is done here: Apply runs ApplySettings
 // under the hourglass and disables itself; OK applies a pending change and unloads; Cancel
 // unloads and sends nothing; every unload (OK, Cancel, Esc, Enter, the close box) shows the
 // main window again with the focus.
+//
+// A request the driver did not take is never shown as applied: the block goes back to what
+// the driver holds, the error box names the setting ("Fail to apply power save settings!"),
+// and the dialog stays open with its pending values and Apply enabled, for OK as for Apply,
+// so the user can try again (the driver link reaches a driver that has come back).
 #pragma once
 
 #include <cstdint>
@@ -44,10 +50,12 @@ class SettingsDialog : public ui::Form {
     static constexpr double kContentLeft = 480;
     static constexpr double kContentWidth = 5655;
 
-    SettingsDialog(ControlPanel& cp, const std::string& name, const std::string& designTitle);
+    // `setting` names the group in the failure text, e.g. "power save".
+    SettingsDialog(ControlPanel& cp, const std::string& name, const std::string& designTitle,
+                   const std::string& setting);
 
     virtual void LoadSettings() = 0;
-    virtual void ApplySettings() = 0;
+    virtual bool ApplySettings() = 0;
 
     // The dialog's Apply, OK and Cancel buttons in one row at `top` (right-aligned with the
     // content); the form ends a margin below them.
@@ -84,13 +92,14 @@ class SettingsDialog : public ui::Form {
   private:
     void Form_Load() final;
     void Form_Unload(bool& cancel) override;
-    void cmdApply_Click();
+    bool cmdApply_Click();
     void cmdOK_Click();
     void cmdCandel_Click();
     void UnloadUnderHourglass();
 
     ui::CommandButton* cmdApply_ = nullptr;
     ui::CommandButton* cmdOK_ = nullptr;
+    std::string setting_;
 };
 
 }  // namespace qm

@@ -38,6 +38,11 @@ class Device {
     virtual std::int32_t IoControl(DeviceHandle handle, std::uint32_t code, const void* in,
                                    std::uint32_t inSize, void* out, std::uint32_t outSize,
                                    std::uint32_t* bytesReturned) = 0;
+    // After a failed IoControl: true when the device behind the handle has gone (the driver
+    // was stopped or the device removed), so no request on that handle can succeed again and
+    // only a new open reaches a driver that has come back; false when the driver itself
+    // refused the request.
+    virtual bool DeviceGone() const { return false; }
     virtual void Close(DeviceHandle handle) = 0;
 };
 

@@ -5,21 +5,26 @@
 
 namespace qm {
 
-bool DoubleClickSettingsInRange(std::int32_t speed, std::int32_t width, std::int32_t height) {
-    auto within = [](std::int32_t v, std::int32_t lo, std::int32_t hi) {
-        return v >= lo && v <= hi;
-    };
-    return within(speed, kDoubleClickSpeedMin, kDoubleClickSpeedMax) &&
-           within(width, kDoubleClickSizeMin, kDoubleClickSizeMax) &&
-           within(height, kDoubleClickSizeMin, kDoubleClickSizeMax);
+namespace {
+
+std::int32_t ClampStored(std::int32_t stored, std::int32_t lo, std::int32_t hi) {
+    const auto value = static_cast<std::uint32_t>(stored);
+    if (value < static_cast<std::uint32_t>(lo)) return lo;
+    if (value > static_cast<std::uint32_t>(hi)) return hi;
+    return stored;
 }
 
+}  // namespace
+
 void LoadDoubleClickSettingsOrDefaults(SettingsStore& store) {
-    if (!store.LoadDoubleClickSettings() ||
-        !DoubleClickSettingsInRange(store.DoubleClickSpeed, store.DoubleClickWidth,
-                                    store.DoubleClickHeight)) {
-        store.UseDefaultDoubleClickSettings();
-    }
+    store.UseDefaultDoubleClickSettings();
+    store.LoadDoubleClickSettings();  // a value it cannot read keeps its default
+    store.DoubleClickSpeed =
+        ClampStored(store.DoubleClickSpeed, kDoubleClickSpeedMin, kDoubleClickSpeedMax);
+    store.DoubleClickWidth =
+        ClampStored(store.DoubleClickWidth, kDoubleClickSizeMin, kDoubleClickSizeMax);
+    store.DoubleClickHeight =
+        ClampStored(store.DoubleClickHeight, kDoubleClickSizeMin, kDoubleClickSizeMax);
 }
 
 void ApplyDoubleClickSettings(ui::Application& app, SystemSettings& system, Registry& registry,

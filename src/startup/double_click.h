@@ -22,11 +22,12 @@ inline constexpr std::int32_t kDoubleClickSizeMax = 64;
 inline constexpr const char* kMouseKeyPath = "Control Panel";
 inline constexpr const char* kMouseSubKey = "Mouse";
 
-bool DoubleClickSettingsInRange(std::int32_t speed, std::int32_t width, std::int32_t height);
-
-// The stored set, or 500 ms, 32 and 32 pixels when it cannot be read. A stored set with a
-// value outside the dialog's ranges (only a hand-edited key holds one) counts as unreadable:
-// handed to Windows it would make every click a double click, or none.
+// The stored values, judged one by one. A value that is missing or not a REG_DWORD gets its
+// own default (500 ms, 32 or 32 pixels). A value outside the dialog's range (only a
+// hand-edited key holds one) is clamped to the range's nearer end, read as the unsigned
+// number the registry editor shows: whoever wrote 100000 ms wanted slow clicks and gets the
+// slowest the dialog offers, not the middle; handed to Windows as it stands it would make
+// every click a double click, or none. The others are kept as stored.
 void LoadDoubleClickSettingsOrDefaults(SettingsStore& store);
 
 // Puts the store's three values into Windows (width, height, time, announced to the running

@@ -24,7 +24,27 @@ std::int32_t Win32Device::IoControl(DeviceHandle handle, std::uint32_t code, con
     BOOL ok = DeviceIoControl(reinterpret_cast<HANDLE>(handle), code, const_cast<void*>(in), inSize,
                               out, outSize, &returned, &overlapped);
     if (bytesReturned) *bytesReturned = returned;
+    lastError_ = ok ? ERROR_SUCCESS : GetLastError();
     return ok ? 1 : 0;
+}
+
+// What a request on a handle whose device has been deleted ends with: the system's answers
+// for a device that no longer exists or was removed. A stopped driver's device answers
+// "delete pending", which reads as access denied; the requests ask for no access rights, so
+// no access check can be what refused them. A driver's own refusal (wrong size, unknown
+// code) ends otherwise.
+bool Win32Device::DeviceGone() const {
+    switch (lastError_) {
+        case ERROR_ACCESS_DENIED:
+        case ERROR_INVALID_HANDLE:
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_DEV_NOT_EXIST:
+        case ERROR_DEVICE_REMOVED:
+        case ERROR_DEVICE_NOT_CONNECTED:
+            return true;
+        default:
+            return false;
+    }
 }
 
 void Win32Device::Close(DeviceHandle handle) { CloseHandle(reinterpret_cast<HANDLE>(handle)); }

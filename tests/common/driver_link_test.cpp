@@ -200,7 +200,9 @@ TEST(DriverLink, AFailedRequestLeavesItsBufferAsSent) {
         Prime(w);
         w.driver.FailRequest(c.code);
         EXPECT_FALSE(c.call(w.link));
-        ASSERT_EQ(w.driver.Log().size(), 1u);
+        ASSERT_EQ(w.driver.Log().size(), 1u) << "a refusal is the driver's answer: no repeat";
+        EXPECT_EQ(w.driver.Opens().size(), 1u);
+        EXPECT_TRUE(w.driver.IsOpenHandle(w.link.Handle()));
         EXPECT_EQ(w.link.LastRequestOk(), 0);
         EXPECT_EQ(w.link.BytesReturned(), 0u);
         EXPECT_EQ(c.buffer(w.link), w.driver.Log()[0].input);
@@ -250,6 +252,82 @@ TEST(DriverLink, RequestsBeforeAnyOpenFailWithoutReachingTheDevice) {
         EXPECT_TRUE(w.driver.Log().empty());
         EXPECT_EQ(w.link.Block(), DriverParameterBlock{});
     }
+}
+
+// The driver stopped and started again under an open handle: the request that finds its
+// device gone closes the dead handle, opens the device again and repeats itself once with
+// the same bytes, so the driver that came back gets it.
+TEST(DriverLink, ARequestOnAGoneDeviceReopensOnceAndRepeatsIt) {
+    for (const auto& c : Requests()) {
+        SCOPED_TRACE(c.name);
+        // The bytes the request carries to a driver that never went away.
+        World live;
+        ASSERT_TRUE(live.link.OpenDriver());
+        Prime(live);
+        ASSERT_TRUE(c.call(live.link));
+        const std::vector<std::uint8_t> sent = live.driver.Log().at(0).input;
+
+        World w;
+        ASSERT_TRUE(w.link.OpenDriver());
+        const DeviceHandle dead = w.link.Handle();
+        Prime(w);
+        w.driver.Stop();
+        w.driver.Start();
+
+        EXPECT_TRUE(c.call(w.link));
+        EXPECT_EQ(w.driver.RequestsOnDeadHandles(), 1);
+        EXPECT_EQ(w.driver.Opens().size(), 2u);
+        EXPECT_FALSE(w.driver.IsOpenHandle(dead));
+        EXPECT_NE(w.link.Handle(), dead);
+        EXPECT_TRUE(w.driver.IsOpenHandle(w.link.Handle()));
+        EXPECT_EQ(w.driver.OpenHandleCount(), 1u) << "the dead handle is closed";
+        EXPECT_EQ(w.driver.BadCloses(), 0);
+        ASSERT_EQ(w.driver.Log().size(), 1u);
+        EXPECT_EQ(w.driver.Log()[0].handle, w.link.Handle());
+        EXPECT_EQ(w.driver.Log()[0].input, sent);
+        EXPECT_EQ(c.buffer(w.link), w.driver.Log()[0].output);
+    }
+}
+
+// While the driver stays away each request fails after one open, its buffer as it was;
+// the first request after the driver is back reaches it. A link its owner never opened
+// or closed makes no open of its own.
+TEST(DriverLink, AGoneDeviceIsTriedOncePerRequestUntilItIsBack) {
+    World w;
+    ASSERT_TRUE(w.link.OpenDriver());
+    Prime(w);
+    w.driver.Stop();
+    for (int i = 1; i <= 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(w.link.SetPowerDown());
+        EXPECT_EQ(w.driver.Opens().size(), 1u + i);
+        EXPECT_EQ(w.link.Block(), ProgramSide());
+        EXPECT_FALSE(w.link.IsOpen());
+        EXPECT_EQ(w.driver.OpenHandleCount(), 0u);
+    }
+    EXPECT_EQ(w.driver.RequestsOnDeadHandles(), 1);
+    EXPECT_TRUE(w.driver.Log().empty());
+
+    w.driver.Start();
+    EXPECT_TRUE(w.link.SetPowerDown());
+    EXPECT_EQ(w.driver.Opens().size(), 4u);
+    EXPECT_EQ(w.driver.Codes(), std::vector<std::uint32_t>{IOCTL_TOUCH_SET_POWER_DOWN});
+    EXPECT_EQ(w.driver.Block().PowerDownTime, 9);
+    EXPECT_TRUE(w.link.GetParameters()) << "the new handle serves the next requests";
+    EXPECT_EQ(w.driver.Opens().size(), 4u);
+
+    // Closed by its owner: a gone device is not looked for again.
+    w.link.CloseDriver();
+    w.driver.Stop();
+    w.driver.Start();
+    EXPECT_FALSE(w.link.GetParameters());
+    World never;
+    never.driver.Stop();
+    never.driver.Start();
+    EXPECT_FALSE(never.link.GetParameters());
+    EXPECT_EQ(w.driver.Opens().size(), 4u);
+    EXPECT_TRUE(never.driver.Opens().empty());
+    EXPECT_EQ(w.driver.BadCloses(), 0);
 }
 
 // The round trip a dialog makes: read once, edit its own fields in place, send the group.

@@ -158,20 +158,26 @@ TEST_F(SettingsStoreTest, CalibrationModeOfTheWrongTypeCountsAsMissing) {
     EXPECT_EQ(serial.CalibrationMode, 1);
 }
 
-TEST_F(SettingsStoreTest, DoubleClickValuesLoadOnlyAsAWholeSet) {
+TEST_F(SettingsStoreTest, DoubleClickValuesLoadOneByOne) {
     LoadBoth();
     const char* names[] = {"DoubleClickSpeed", "DoubleClickWidth", "DoubleClickHeight"};
-    for (const char* missing : names) {
-        SCOPED_TRACE(missing);
-        for (const char* n : names) sim.PutDword(kHkeyLocalMachine, kSerialKey, n, 7);
-        sim.RemoveValue(kHkeyLocalMachine, kSerialKey, missing);
-        serial.DoubleClickSpeed = 1;
-        serial.DoubleClickWidth = 2;
-        serial.DoubleClickHeight = 3;
-        EXPECT_FALSE(serial.LoadDoubleClickSettings());
-        EXPECT_EQ(serial.DoubleClickSpeed, 1);
-        EXPECT_EQ(serial.DoubleClickWidth, 2);
-        EXPECT_EQ(serial.DoubleClickHeight, 3);
+    for (int unread = 0; unread < 3; ++unread) {
+        for (bool wrongType : {false, true}) {
+            SCOPED_TRACE(std::string(names[unread]) + (wrongType ? " as text" : " missing"));
+            for (const char* n : names) sim.PutDword(kHkeyLocalMachine, kSerialKey, n, 7);
+            if (wrongType)
+                sim.PutString(kHkeyLocalMachine, kSerialKey, names[unread], "7");
+            else
+                sim.RemoveValue(kHkeyLocalMachine, kSerialKey, names[unread]);
+            serial.DoubleClickSpeed = 1;
+            serial.DoubleClickWidth = 2;
+            serial.DoubleClickHeight = 3;
+            EXPECT_FALSE(serial.LoadDoubleClickSettings());
+            // The unread one keeps what it held, the two others are read.
+            EXPECT_EQ(serial.DoubleClickSpeed, unread == 0 ? 1 : 7);
+            EXPECT_EQ(serial.DoubleClickWidth, unread == 1 ? 2 : 7);
+            EXPECT_EQ(serial.DoubleClickHeight, unread == 2 ? 3 : 7);
+        }
     }
     for (const char* n : names) sim.PutDword(kHkeyLocalMachine, kSerialKey, n, 0);
     sim.PutDword(kHkeyLocalMachine, kSerialKey, "DoubleClickSpeed", 900);

@@ -326,15 +326,63 @@ TEST(COMxSet, AfterSaveTheSerialPortViewShowsTheDriversAnswer) {
     EXPECT_TRUE(p.MainWindowBack());
 }
 
-TEST(COMxSet, AFailedRequestKeepsTheChosenIrqsInTheBlock) {
-    ConfigPanel p({4, 3, 5, 11});
-    COMxSetForm& f = p.Open();
-    p.world.driver.FailRequest(IOCTL_TOUCH_SET_PORT_CONFIG);
-    ASSERT_TRUE(p.world.ui.Pick(f.cboIRQ(1), ConfigPanel::Entry(3)));
-    ASSERT_TRUE(p.world.ui.Click(f.cmdOK));
-    EXPECT_TRUE(p.world.ui.Boxes().empty()) << "the outcome is not consulted";
-    EXPECT_EQ(SerialPort(p).lblCOM(1).Caption(), "COM1, BasePort=03F8h, IRQ=3");
-    EXPECT_EQ(p.world.driver.Block().PortTable[0].PortIrq, 4) << "the driver kept its own";
+// A Save the driver does not take is not shown as saved, by Save or by OK: the box, the
+// dialog with its choices and Save, the block and the serial port view as the driver holds
+// them; the next Save reaches a driver that is back.
+TEST(COMxSet, AFailedSaveShowsTheBoxKeepsTheChoicesAndCanBeRetried) {
+    struct Failure {
+        const char* what;
+        std::function<void(Panel&, bool fail)> set;
+    };
+    const Failure failures[] = {
+        {"driver stopped",
+         [](Panel& p, bool fail) {
+             if (fail)
+                 p.world.driver.Stop();
+             else
+                 p.world.driver.Start();
+         }},
+        {"request refused",
+         [](Panel& p, bool fail) {
+             p.world.driver.FailRequest(IOCTL_TOUCH_SET_PORT_CONFIG, fail);
+         }},
+    };
+    for (const Failure& fl : failures) {
+        for (bool viaOk : {false, true}) {
+            SCOPED_TRACE(std::string(fl.what) + (viaOk ? ", OK" : ", Save"));
+            ConfigPanel p({4, 3, 5, 11});
+            COMxSetForm& f = p.Open();
+            const DriverParameterBlock held = p.cp.link.Block();
+            ASSERT_TRUE(p.world.ui.Pick(f.cboIRQ(1), ConfigPanel::Entry(3)));
+            fl.set(p, true);
+            p.world.ui.Answer(ui::vbOK);
+            ASSERT_TRUE(p.world.ui.Click(viaOk ? f.cmdOK : f.cmdSave));
+
+            ASSERT_EQ(p.world.ui.Boxes().size(), 1u);
+            EXPECT_EQ(p.world.ui.Boxes()[0].text, "Fail to save COM port settings!");
+            EXPECT_EQ(p.world.ui.Boxes()[0].title, f.Caption());
+            EXPECT_EQ(p.world.ui.Boxes()[0].flags,
+                      ui::vbOKOnly | ui::vbCritical | ui::vbSystemModal);
+            EXPECT_EQ(p.world.ui.Beeps(), 1);
+            EXPECT_TRUE(f.IsLoaded() && f.Visible()) << "the dialog stays";
+            EXPECT_EQ(f.cboIRQ(1).Text(), "3") << "with the choice";
+            EXPECT_TRUE(f.cmdSave.Enabled());
+            EXPECT_EQ(p.cp.link.Block(), held) << "the block is what the driver holds";
+            EXPECT_EQ(p.app.screen.MousePointer(), ui::vbDefault);
+
+            fl.set(p, false);
+            p.world.driver.ClearLog();
+            ASSERT_TRUE(p.world.ui.Click(f.cmdSave));
+            EXPECT_EQ(p.world.ui.Boxes().size(), 1u) << "no second box";
+            ASSERT_EQ(p.world.driver.Codes(),
+                      std::vector<std::uint32_t>{IOCTL_TOUCH_SET_PORT_CONFIG});
+            EXPECT_EQ(p.world.driver.Block().PortTable[0].PortIrq, 3);
+            EXPECT_FALSE(f.cmdSave.Enabled());
+            ASSERT_TRUE(p.world.ui.Click(f.cmdOK));
+            EXPECT_FALSE(f.IsLoaded());
+            EXPECT_EQ(SerialPort(p).lblCOM(1).Caption(), "COM1, BasePort=03F8h, IRQ=3");
+        }
+    }
 }
 
 }  // namespace

@@ -170,6 +170,87 @@ TEST(SettingsDialogs, OkAppliesAPendingChangeOnceThenClosesAndCancelSendsNothing
     }
 }
 
+// The setting each dialog's failure box names.
+std::string FailureText(const std::string& dialog) {
+    if (dialog == "frmSleepTime") return "Fail to apply power save settings!";
+    if (dialog == "frmSensitivity") return "Fail to apply touch sensitivity settings!";
+    if (dialog == "frmFeedbackSound") return "Fail to apply feedback sound settings!";
+    if (dialog == "frmMouseSpeed") return "Fail to apply mouse speed settings!";
+    return "Fail to apply virtual button settings!";
+}
+
+// A request the driver does not take is never shown as applied, by Apply or by OK: the box
+// names the setting, the dialog stays with its pending change and Apply, the block and the
+// status line keep what the driver holds. The next Apply reaches the driver once it can.
+TEST(SettingsDialogs, AFailedApplyShowsTheBoxKeepsThePendingChangeAndCanBeRetried) {
+    struct Failure {
+        const char* what;
+        std::function<void(DialogBench&, std::uint32_t code)> arrange, mend;
+    };
+    const Failure failures[] = {
+        {"driver stopped", [](DialogBench& b, std::uint32_t) { b.world.driver.Stop(); },
+         [](DialogBench& b, std::uint32_t) { b.world.driver.Start(); }},
+        {"request refused",
+         [](DialogBench& b, std::uint32_t code) { b.world.driver.FailRequest(code); },
+         [](DialogBench& b, std::uint32_t code) { b.world.driver.FailRequest(code, false); }},
+    };
+    for (const DialogCase& c : Cases()) {
+        for (const Failure& f : failures) {
+            for (bool viaOk : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + ", " + f.what + (viaOk ? ", OK" : ", Apply"));
+                DialogBench b(*c.build);
+                const DriverParameterBlock held = b.cp.link.Block();
+                const std::string statusBefore = c.status(b.frmMain()).Caption();
+                auto& d = b.Open<SettingsDialog>(c.name);
+                ui::CommandButton& cmdApply = ApplyOf(d);
+                c.change(b, d);
+                f.arrange(b, c.code);
+                int pointerDuringBox = -1;
+                b.world.ui.onBox = [&](const sim::HeadlessUi::Box&) {
+                    pointerDuringBox = b.app.screen.MousePointer();
+                };
+                b.world.ui.Answer(ui::vbOK);
+                ASSERT_TRUE(b.world.ui.Click(viaOk ? *d.DefaultButton() : cmdApply));
+
+                ASSERT_EQ(b.world.ui.Boxes().size(), 1u);
+                const sim::HeadlessUi::Box& box = b.world.ui.Boxes()[0];
+                EXPECT_EQ(box.text, FailureText(c.name));
+                EXPECT_EQ(box.title, d.Caption());
+                EXPECT_EQ(box.title, b.frmMain().Caption());
+                EXPECT_EQ(box.flags, ui::vbOKOnly | ui::vbCritical | ui::vbSystemModal);
+                EXPECT_EQ(b.world.ui.Beeps(), 1);
+                EXPECT_EQ(pointerDuringBox, ui::vbDefault) << "no hourglass over the box";
+                EXPECT_TRUE(d.IsLoaded() && d.Visible()) << "the dialog stays";
+                EXPECT_FALSE(b.frmMain().Visible());
+                EXPECT_TRUE(c.shows(d)) << "with the pending change";
+                EXPECT_TRUE(cmdApply.Enabled());
+                EXPECT_EQ(b.cp.link.Block(), held) << "the block is what the driver holds";
+                EXPECT_EQ(b.world.driver.Block(), held);
+                EXPECT_EQ(c.status(b.frmMain()).Caption(), statusBefore);
+
+                // The driver takes it now: Apply reaches it without a restart.
+                f.mend(b, c.code);
+                b.world.driver.ClearLog();
+                ASSERT_TRUE(b.world.ui.Click(cmdApply));
+                EXPECT_EQ(b.world.ui.Boxes().size(), 1u) << "no second box";
+                EXPECT_EQ(b.Requests(c.code).size(), 1u);
+                ASSERT_FALSE(b.Codes().empty());
+                EXPECT_EQ(b.Codes().front(), c.code);
+                DriverParameterBlock applied = held;
+                c.changed(applied);
+                EXPECT_EQ(b.world.driver.Block(), applied);
+                EXPECT_EQ(b.cp.link.Block(), applied);
+                EXPECT_EQ(c.status(b.frmMain()).Caption(), c.statusAfterApply);
+                EXPECT_FALSE(cmdApply.Enabled());
+                EXPECT_EQ(b.world.driver.OpenHandleCount(), 1u) << "one handle, no dead one kept";
+                b.world.ui.Click(*d.DefaultButton());
+                EXPECT_FALSE(d.IsLoaded()) << "nothing pending: OK closes";
+                EXPECT_TRUE(b.frmMain().Visible());
+            }
+        }
+    }
+}
+
 TEST(SettingsDialogs, EveryShowLoadsAfreshWithApplyDisabled) {
     for (const DialogCase& c : Cases()) {
         SCOPED_TRACE(c.name);

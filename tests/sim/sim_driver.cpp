@@ -106,7 +106,13 @@ DeviceHandle SimDriver::Open(const DeviceOpenArgs& args) {
 }
 
 void SimDriver::Close(DeviceHandle handle) {
-    if (openHandles_.erase(handle) == 0) ++badCloses_;
+    if (openHandles_.erase(handle) == 0 && deadHandles_.erase(handle) == 0) ++badCloses_;
+}
+
+void SimDriver::Stop() {
+    present_ = false;
+    deadHandles_.insert(openHandles_.begin(), openHandles_.end());
+    openHandles_.clear();
 }
 
 void SimDriver::FailRequest(std::uint32_t code, bool fail) {
@@ -150,6 +156,13 @@ std::int32_t SimDriver::IoControl(DeviceHandle handle, std::uint32_t code, const
                                   std::uint32_t inSize, void* out, std::uint32_t outSize,
                                   std::uint32_t* bytesReturned) {
     if (beforeRequest) beforeRequest(code);
+
+    lastGone_ = deadHandles_.count(handle) != 0;
+    if (lastGone_) {
+        ++deadRequests_;
+        if (bytesReturned) *bytesReturned = 0;
+        return 0;
+    }
 
     DriverRequest entry;
     entry.handle = handle;

@@ -46,11 +46,20 @@ class SimDriver final : public Device {
     std::int32_t IoControl(DeviceHandle handle, std::uint32_t code, const void* in,
                            std::uint32_t inSize, void* out, std::uint32_t outSize,
                            std::uint32_t* bytesReturned) override;
+    bool DeviceGone() const override { return lastGone_; }
     void Close(DeviceHandle handle) override;
 
     // The world. A missing device refuses every open; a failing code fails every request
     // with it and leaves the caller's buffer untouched.
     void SetPresent(bool present) { present_ = present; }
+    // The driver is stopped (the device goes, as a missing one) and started again. Every
+    // handle open at the stop stays dead after the start: its requests fail as on a device
+    // that is gone and never reach the driver, so the log does not show them. The driver's
+    // state (block, registrations) survives, as the settings a real driver keeps.
+    void Stop();
+    void Start() { present_ = true; }
+    // Requests made on a dead handle.
+    int RequestsOnDeadHandles() const { return deadRequests_; }
     void FailRequest(std::uint32_t code, bool fail = true);
     DriverParameterBlock& Block() { return block_; }
     const DriverParameterBlock& Block() const { return block_; }
@@ -80,7 +89,8 @@ class SimDriver final : public Device {
     void ClearLog() { log_.clear(); }
     const std::vector<std::int32_t>& CalibrationStates() const { return calibrationStates_; }
     const std::vector<ToneRequest>& Tones() const { return tones_; }
-    std::size_t OpenHandleCount() const { return openHandles_.size(); }
+    // Handles not closed yet, dead ones included: a program must close those too.
+    std::size_t OpenHandleCount() const { return openHandles_.size() + deadHandles_.size(); }
     bool IsOpenHandle(DeviceHandle handle) const { return openHandles_.count(handle) != 0; }
     // Closes of a handle that was not open (a double close, or a close of -1).
     int BadCloses() const { return badCloses_; }
@@ -117,6 +127,9 @@ class SimDriver final : public Device {
     std::vector<std::int32_t> calibrationStates_;
     std::vector<ToneRequest> tones_;
     std::set<DeviceHandle> openHandles_;
+    std::set<DeviceHandle> deadHandles_;
+    bool lastGone_ = false;
+    int deadRequests_ = 0;
     DeviceHandle nextHandle_ = 0x104;
     int badCloses_ = 0;
 };

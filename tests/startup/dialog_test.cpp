@@ -266,14 +266,26 @@ TEST(DoubleClickDialog, FailedApplyShowsItsLettersAndRefreshesWhatWindowsUses) {
     EXPECT_TRUE(f.cmdApply.Enabled());
 }
 
-TEST(DoubleClickDialog, StoredValuesOutsideTheScalesOpenWithTheDefaults) {
-    DialogRun run(5000, 200, 0xFFFFFFFFu, 500, 32, 32);
+// The dialog loads value by value as the logon run does: an out-of-range value opens at its
+// scale's nearer end, an unreadable one at its default, the rest as stored; Windows uses
+// none of that yet, so Apply is offered and sends exactly what the bars show.
+TEST(DoubleClickDialog, StoredValuesOpenOneByOneClampedOrDefaulted) {
+    DialogRun run(5000, 7, 0xFFFFFFFFu, 500, 32, 32);
+    run.world.registry.PutString(kHkeyLocalMachine, run.world.ProductKey(), "DoubleClickWidth",
+                                 "7");
     run.Start();
     StartupForm& f = run.frm();
-    EXPECT_EQ(f.hscTT.Value(), 500);
+    EXPECT_EQ(f.hscTT.Value(), 900);
     EXPECT_EQ(f.hscWW.Value(), 32);
-    EXPECT_EQ(f.hscHH.Value(), 32);
-    EXPECT_FALSE(f.cmdApply.Enabled());
+    EXPECT_EQ(f.hscHH.Value(), 64);
+    EXPECT_EQ(f.lblHH.Caption(), "Hight: 64");
+    ASSERT_TRUE(f.cmdApply.Enabled());
+    ASSERT_TRUE(run.world.ui.Click(f.cmdApply));
+    const std::vector<Call> calls = {{kSpiSetDoubleClkWidth, 32, 2},
+                                     {kSpiSetDoubleClkHeight, 64, 2},
+                                     {kSpiSetDoubleClickTime, 900, 2}};
+    EXPECT_EQ(run.Calls(), calls);
+    EXPECT_EQ(run.StoredDword("DoubleClickWidth"), std::optional<std::uint32_t>(32));
 }
 
 TEST(DoubleClickDialog, DoubleClickFlipsTheTestPictureAndItsBackground) {

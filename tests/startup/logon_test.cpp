@@ -313,7 +313,10 @@ TEST(DoubleClickApply, MouseKeyTakesWidthHeightSpeedInOrderAsTexts) {
     EXPECT_EQ(run.MouseValue("DoubleClickHeight")->bytes, Text("64").bytes);
 }
 
-TEST(DoubleClickApply, StoredValuesThatCannotServeGiveTheDefaultsWhichAreStoredBack) {
+// Each stored value is judged on its own: unreadable gives its default, out of range its
+// range's nearer end; the others are applied as stored, and what is stored back is what
+// reached Windows.
+TEST(DoubleClickApply, StoredValuesAreJudgedOneByOneAndWhatIsAppliedIsStoredBack) {
     struct Case {
         const char* what;
         std::function<void(StartupRun&)> arrange;
@@ -327,31 +330,37 @@ TEST(DoubleClickApply, StoredValuesThatCannotServeGiveTheDefaultsWhichAreStoredB
     };
     const Case cases[] = {
         {"nothing stored", [](StartupRun&) {}, 500, 32, 32},
-        {"one value missing",
+        {"height missing",
          [](StartupRun& r) {
              r.StoreDoubleClick(300, 20, 24);
              r.world.registry.RemoveValue(kHkeyLocalMachine, r.world.ProductKey(),
                                           "DoubleClickHeight");
          },
-         500, 32, 32},
+         300, 20, 32},
         {"speed stored as text",
          [](StartupRun& r) {
              r.StoreDoubleClick(300, 20, 24);
              r.world.registry.PutString(kHkeyLocalMachine, r.world.ProductKey(), "DoubleClickSpeed",
                                         "300");
          },
-         500, 32, 32},
+         500, 20, 24},
         {"width stored as binary",
          [](StartupRun& r) {
              r.StoreDoubleClick(300, 20, 24);
              r.world.registry.PutValue(kHkeyLocalMachine, r.world.ProductKey(), "DoubleClickWidth",
                                        kRegBinary, std::string("\x14\0\0\0", 4));
          },
-         500, 32, 32},
-        {"speed below the range", put("DoubleClickSpeed", 99), 500, 32, 32},
-        {"speed above the range", put("DoubleClickSpeed", 901), 500, 32, 32},
-        {"width above the range", put("DoubleClickWidth", 65), 500, 32, 32},
-        {"height negative", put("DoubleClickHeight", 0xFFFFFFFFu), 500, 32, 32},
+         300, 32, 24},
+        {"speed far above the range", [](StartupRun& r) { r.StoreDoubleClick(100000, 10, 12); },
+         900, 10, 12},
+        {"speed below the range", put("DoubleClickSpeed", 99), 100, 20, 24},
+        {"speed zero", put("DoubleClickSpeed", 0), 100, 20, 24},
+        {"speed just above the range", put("DoubleClickSpeed", 901), 900, 20, 24},
+        {"width above the range", put("DoubleClickWidth", 65), 300, 64, 24},
+        // The registry editor shows 4294967295: far above the range, not below it.
+        {"height all ones", put("DoubleClickHeight", 0xFFFFFFFFu), 300, 20, 64},
+        {"all three out of range", [](StartupRun& r) { r.StoreDoubleClick(50, 65, 0x80000000u); },
+         100, 64, 64},
         {"lowest ends", [](StartupRun& r) { r.StoreDoubleClick(100, 0, 0); }, 100, 0, 0},
         {"highest ends", [](StartupRun& r) { r.StoreDoubleClick(900, 64, 64); }, 900, 64, 64},
     };
@@ -369,6 +378,8 @@ TEST(DoubleClickApply, StoredValuesThatCannotServeGiveTheDefaultsWhichAreStoredB
         EXPECT_EQ(run.StoredDword("DoubleClickWidth"), std::optional<std::uint32_t>(c.width));
         EXPECT_EQ(run.StoredDword("DoubleClickHeight"), std::optional<std::uint32_t>(c.height));
         EXPECT_EQ(run.MouseValue("DoubleClickSpeed")->bytes, Text(std::to_string(c.speed)).bytes);
+        EXPECT_EQ(run.MouseValue("DoubleClickWidth")->bytes, Text(std::to_string(c.width)).bytes);
+        EXPECT_EQ(run.MouseValue("DoubleClickHeight")->bytes, Text(std::to_string(c.height)).bytes);
     }
 }
 

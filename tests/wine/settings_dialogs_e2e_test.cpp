@@ -349,6 +349,89 @@ TEST_P(SettingsDialogsTest, ApplyStartsAndClosesTheRightButtonHelper) {
     EXPECT_EQ(WaitForExit(app.get(), kExitMs), std::optional<DWORD>(0));
 }
 
+// The driver stopped while a dialog is open: OK does not pass a change the driver never got
+// for applied. The box names the setting, the dialog stays with its change and Apply, the
+// main window keeps what the driver holds; the driver started again gets the change from
+// Apply without a restart of the control panel.
+TEST_P(SettingsDialogsTest, AStoppedDriverFailsOkWithABoxAndTheDriverBackGetsTheApply) {
+    const Build build = GetParam();
+    ScopedProcess app(Start(Program()));
+    ASSERT_TRUE(app.get()) << "cannot start " << Program();
+    HWND main = WaitForWindow(app.get(), Caption(build), kStartMs);
+    ASSERT_NE(main, nullptr) << "no main window";
+    ASSERT_TRUE(Settle(main));
+    HWND status = FindControl(main, "lblFeedbackSound");
+    const std::string statusBefore = Text(status);
+
+    ClickControl(main, "cmdFeedbackSound");
+    HWND d = WaitForForm(app.get(), "frmFeedbackSound", kUiMs);
+    ASSERT_NE(d, nullptr) << "the dialog did not open";
+    ASSERT_TRUE(Settle(d));
+    PressKeys(d, VK_DOWN);  // from "Both" round to "Silence"
+    HWND silence = FindControl(d, "optFeedbackSound(1)");
+    ASSERT_TRUE(
+        WaitUntil([&] { return SendMessageA(silence, BM_GETCHECK, 0, 0) == BST_CHECKED; }, kUiMs));
+    KeyOnControl(d, "hscTone", VK_NEXT);  // a page: 1000 to 1100
+    ASSERT_EQ(Text(FindControl(d, "lblTone")), "1100");
+    HWND apply = FindControl(d, "cmdApply");
+    ASSERT_TRUE(IsEnabled(apply));
+
+    // Whatever happens below, the driver runs again for the tests after this one.
+    struct Restart {
+        ProgramTest& t;
+        Build build;
+        ~Restart() {
+            if (t.driver && t.driver->IsOpen()) return;
+            StartDriverService(build);
+            t.driver.emplace(build);
+        }
+    } restart{*this, build};
+    driver.reset();  // the runner's handle must not outlive the device
+    ASSERT_TRUE(StopDriverService(build)) << "cannot stop " << DriverName(build);
+
+    Click(FindControl(d, "cmdOK"));
+    MessageBoxInfo box = WaitForMessageBox(app.get(), kUiMs);
+    ASSERT_TRUE(box) << "no box after OK";
+    EXPECT_EQ(box.text, "Fail to apply feedback sound settings!");
+    EXPECT_EQ(box.title, Caption(build));
+    EXPECT_EQ(box.shownIcon, BoxIcon::Stop) << IconName(box.shownIcon);
+    ASSERT_TRUE(box.flags.has_value());
+    EXPECT_EQ(*box.flags & (MB_ICONMASK | MB_SYSTEMMODAL), MB_ICONHAND | MB_SYSTEMMODAL);
+    EXPECT_FALSE(Screenshot(Shot("FeedbackSound_driver_stopped")).empty());
+    ASSERT_TRUE(Answer(box, IDOK));
+    EXPECT_TRUE(WaitUntilGone(box.window, kUiMs));
+    ASSERT_TRUE(Settle(d));
+    EXPECT_TRUE(IsVisible(d)) << "the dialog stays";
+    EXPECT_FALSE(IsVisible(main));
+    EXPECT_TRUE(IsEnabled(apply)) << "Apply is offered again";
+    EXPECT_EQ(Text(FindControl(d, "lblTone")), "1100") << "the change stays pending";
+    EXPECT_EQ(SendMessageA(silence, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(Text(status), statusBefore) << "the status line keeps what the driver holds";
+
+    ASSERT_TRUE(StartDriverService(build)) << "cannot start " << DriverName(build);
+    driver.emplace(build);
+    ASSERT_TRUE(driver->IsOpen());
+    Click(apply);
+    ASSERT_TRUE(Settle(d));
+    EXPECT_TRUE(WaitUntil([&] { return !IsEnabled(apply); }, kUiMs)) << "Apply did not go through";
+    EXPECT_FALSE(WaitForMessageBox(app.get(), 500)) << "no box this time";
+    const std::vector<LoggedRequest> log = Log();
+    std::vector<std::uint32_t> codes;
+    for (const LoggedRequest& r : log) codes.push_back(r.code);
+    EXPECT_EQ(codes, std::vector<std::uint32_t>{IOCTL_TOUCH_SET_FEEDBACK_SOUND});
+    auto held = driver->PeekBlock();
+    ASSERT_TRUE(held);
+    EXPECT_EQ(U16(*held, field::FeedbackTone), 1100);
+    EXPECT_EQ((*held)[field::FeedbackSound], 1);
+    EXPECT_EQ(Text(status), "Silence ( No Sound )");
+
+    Click(FindControl(d, "cmdOK"));
+    EXPECT_TRUE(WaitUntilGone(d, kUiMs)) << "nothing pending: OK closes";
+    EXPECT_TRUE(WaitUntil([&] { return IsVisible(main); }, kUiMs));
+    Click(FindControl(main, "cmdExit"));
+    EXPECT_EQ(WaitForExit(app.get(), kExitMs), std::optional<DWORD>(0));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothBuilds, SettingsDialogsTest,
                          testing::Values(Build::Serial, Build::Ps2), BuildName);
 

@@ -201,6 +201,44 @@ TEST_P(StartupTest, MissingVrProgramMeansTheScreenSizeGoesToTheDriver) {
     }
 }
 
+// Stored double-click values are judged one by one: one of the wrong type gets its default,
+// one out of range its range's nearer end, the others go to Windows as stored; both keys end
+// holding what Windows was given.
+TEST_P(StartupTest, LogonRunJudgesEachStoredDoubleClickValueOnItsOwn) {
+    const Build build = GetParam();
+    const std::string product = ProductKeyPath(build);
+    struct Case {
+        const char* what;
+        DWORD speed, width, height;
+        const char* speedText;  // stored as REG_SZ instead, when given
+        DoubleClick applied;
+    };
+    const Case cases[] = {
+        {"speed far above the range", 100000, 10, 12, nullptr, {900, 10, 12}},
+        {"speed of the wrong type, width above the range", 0, 65, 7, "300", {500, 64, 7}},
+        {"speed below the range, size at the range's ends", 50, 0, 64, nullptr, {100, 0, 64}},
+    };
+    DoubleClickKeys keys(build);
+    CompanionStandIns companions(build, /*withVr=*/false);
+    Block block = DefaultBlock();
+    block[field::RightButtonFunction] = 0;  // no companion needed: the run is the values'
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(driver->SetBlock(block));
+        ASSERT_TRUE(keys.Store(c.speed, c.width, c.height));
+        if (c.speedText) {
+            ASSERT_TRUE(WriteString(HKEY_LOCAL_MACHINE, product, "DoubleClickSpeed", c.speedText));
+        }
+        ScopedProcess app(Start(Program()));
+        ASSERT_TRUE(app.get());
+        EXPECT_EQ(WaitForExit(app.get(), kExitMs), std::optional<DWORD>(0))
+            << "a quiet run, with no message to answer";
+        EXPECT_EQ(ProbeDoubleClick(), std::optional<DoubleClick>(c.applied));
+        ExpectMouseKey(c.applied);
+        EXPECT_EQ(keys.Stored(), std::optional<DoubleClick>(c.applied));
+    }
+}
+
 // Sets a scale through the messages its arrows and page areas send: to its left end, then a
 // number of page steps to the right.
 void SetScale(HWND bar, int pages) {
