@@ -284,6 +284,27 @@ void ClickAt(HWND control, int x, int y, MouseButton button, WPARAM keys) {
     PostMessageA(control, up, keys, at);
 }
 
+std::ostream& operator<<(std::ostream& os, const ScrollState& s) {
+    return os << s.min << ".." << s.max << " at " << s.pos;
+}
+
+std::optional<ScrollState> ReadScrollBar(HWND bar) {
+    if (lstrcmpiA(ClassName(bar).c_str(), "ScrollBar") != 0) return std::nullopt;
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_RANGE | SIF_POS;
+    if (!GetScrollInfo(bar, SB_CTL, &si)) return std::nullopt;
+    return ScrollState{si.nMin, si.nMax, si.nPos};
+}
+
+void PostThumbPosition(HWND bar, int position) {
+    HWND parent = GetParent(bar);
+    const LPARAM from = reinterpret_cast<LPARAM>(bar);
+    PostMessageA(parent, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(position)),
+                 from);
+    PostMessageA(parent, WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), from);
+}
+
 void PostKey(HWND window, WORD virtualKey) {
     const UINT scan = MapVirtualKeyA(virtualKey, 0);
     PostMessageA(window, WM_KEYDOWN, virtualKey, 1 | (scan << 16));
