@@ -145,13 +145,13 @@ TEST_P(PanelScrollBarsTest, BarsCarryTheirValuesAndAScriptSetsWhatTheUserSees) {
             EXPECT_EQ(AppliedField(*block, c.applied), std::optional<int>(c.set))
                 << c.bar << " in the driver's " << c.applied;
 
+        EXPECT_FALSE(Screenshot(std::string("scroll_bars_") + (form + 3) +
+                                (build == Build::Serial ? "_com" : "_ps2"))
+                         .empty());
         PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
         ASSERT_TRUE(WaitUntilGone(dialog, kUiMs));
         ASSERT_TRUE(WaitUntil([&] { return IsVisible(main); }, kUiMs)) << "main not back";
     }
-    EXPECT_FALSE(
-        Screenshot(std::string("scroll_bars_panel_") + (build == Build::Serial ? "com" : "ps2"))
-            .empty());
     Click(FindControl(main, "cmdExit"));
     EXPECT_EQ(WaitForExit(app.get(), kExitMs), std::optional<DWORD>(0));
 }
@@ -182,6 +182,9 @@ TEST_P(StartupScrollBarsTest, BarsCarryTheirValuesAndAScriptSetsWhatTheUserSees)
                   std::optional<DWORD>(static_cast<DWORD>(c.set)))
             << c.applied;
 
+    EXPECT_FALSE(
+        Screenshot(std::string("scroll_bars_sdc_") + (build == Build::Serial ? "com" : "ps2"))
+            .empty());
     PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_TRUE(WaitForExit(app.get(), kExitMs).has_value());
 }

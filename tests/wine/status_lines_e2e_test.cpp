@@ -58,13 +58,13 @@ class LabelFont {
 };
 
 // Byte values worth trying for a field whose small values name something: 0 to 11 (every
-// name table) and the byte whose number is the widest.
-std::vector<int> ByteCandidates(const LabelFont& font) {
+// name table) and the byte that shows the widest number (the field's value times `scale`).
+std::vector<int> ByteCandidates(const LabelFont& font, int scale = 1) {
     std::vector<int> values;
     for (int v = 0; v <= 11; ++v) values.push_back(v);
     int widest = 12;
     for (int v = 12; v <= 255; ++v)
-        if (font.Width(NumberText(v)) > font.Width(NumberText(widest))) widest = v;
+        if (font.Width(NumberText(v * scale)) > font.Width(NumberText(widest * scale))) widest = v;
     values.push_back(widest);
     return values;
 }
@@ -143,8 +143,9 @@ TEST_P(StatusLinesTest, TheWidestTextOfEachLineFitsItsFrame) {
     } else {
         lines.push_back(
             {"lblSerialPort", "shpSerialPort", "TouchScreen or Mouse found on PS/2 port"});
+        const std::vector<int> speeds = ByteCandidates(font, 5);  // shown as percent, 5 a step
         const Widest speed =
-            FindWidest(font, {bytes, bytes, bytes, {0, 1}}, [&](const std::vector<int>& a) {
+            FindWidest(font, {speeds, speeds, bytes, {0, 1}}, [&](const std::vector<int>& a) {
                 return MouseSpeedText(names, a[0], a[1], a[2], a[3]);
             });
         block[field::MouseHSpeed] = static_cast<std::uint8_t>(speed.args[0]);
