@@ -185,6 +185,19 @@ TEST_P(StartupScrollBarsTest, BarsCarryTheirValuesAndAScriptSetsWhatTheUserSees)
     EXPECT_FALSE(
         Screenshot(std::string("scroll_bars_sdc_") + (build == Build::Serial ? "com" : "ps2"))
             .empty());
+
+    // A person's drag still lands where it is dropped: the speed's thumb, left at its left end
+    // (100) by the script, dropped just past the right end (near enough for the bar to keep
+    // the drag) is 900.
+    HWND speed = FindControl(dialog, "hscTT");
+    ASSERT_NE(speed, nullptr);
+    const SIZE size = ClientSize(speed);
+    const int thumb = GetSystemMetrics(SM_CXHSCROLL) + GetSystemMetrics(SM_CXHTHUMB) / 2;
+    RealDrag(speed, thumb, size.cy / 2, size.cx + 10, size.cy / 2);
+    EXPECT_TRUE(
+        WaitUntil([&] { return Text(FindControl(dialog, "lblTT")) == "Speed: 900"; }, kUiMs))
+        << Text(FindControl(dialog, "lblTT"));
+    EXPECT_EQ(ReadScrollBar(speed), std::optional<ScrollState>({100, 900, 900}));
     PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_TRUE(WaitForExit(app.get(), kExitMs).has_value());
 }

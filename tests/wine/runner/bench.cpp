@@ -374,6 +374,37 @@ void RealMouse(HWND control, int x, int y, MouseButton button, const std::vector
     SendWithModifiers(modifiers, inputs);
 }
 
+void RealDrag(HWND control, int x0, int y0, int x1, int y1) {
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    std::vector<INPUT> inputs;
+    auto mouse = [&](int x, int y, DWORD flags) {
+        POINT at{x, y};
+        ClientToScreen(control, &at);
+        INPUT in{};
+        in.type = INPUT_MOUSE;
+        in.mi.dx = (at.x * 65535 + w / 2) / (w - 1);
+        in.mi.dy = (at.y * 65535 + h / 2) / (h - 1);
+        in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        inputs.push_back(in);
+    };
+    auto send = [&] {
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+        inputs.clear();
+        Sleep(50);  // a person's pace, so the bar sees each step
+    };
+    mouse(x0, y0, 0);
+    send();
+    mouse(x0, y0, MOUSEEVENTF_LEFTDOWN);
+    send();
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i) {
+        mouse(x0 + (x1 - x0) * i / kSteps, y0 + (y1 - y0) * i / kSteps, 0);
+        send();
+    }
+    mouse(x1, y1, MOUSEEVENTF_LEFTUP);
+    send();
+}
+
 bool Settle(HWND window, DWORD timeoutMs) {
     // Posted input is handled after sent messages, so give the queue a moment, then check
     // that the thread answers again.

@@ -150,6 +150,10 @@ std::optional<ScrollState> ReadScrollBar(HWND bar);
 // Moves a scroll bar as automation tools do: WM_HSCROLL with SB_THUMBPOSITION and the position
 // (the message's 16 bits) posted to the bar's parent, then SB_ENDSCROLL.
 void PostThumbPosition(HWND bar, int position);
+// Real mouse input: the left button pressed at (x0, y0) of the control's client area, the
+// pointer moved to (x1, y1) in a few steps with the button held, and released there. (A scroll
+// bar drops a drag that ends too far from it, as Windows does.)
+void RealDrag(HWND control, int x0, int y0, int x1, int y1);
 // Lets the target process handle what was posted: waits until its window answers.
 bool Settle(HWND window, DWORD timeoutMs = 5000);
 // The window that has the keyboard focus in the thread that owns `window`; nullptr if none.
