@@ -14,10 +14,15 @@ constexpr ui::Color kFrameFill = ui::Rgb(224, 224, 224);
 constexpr ui::Color kFrameBorder = ui::Rgb(160, 160, 160);
 constexpr ui::Color kDetectionFill = ui::Rgb(192, 192, 192);
 
+// The status frames are wider than the 3855 twips first drawn, and the window and its right
+// column (icon, Support, Exit) with them: the widest line, a port line of bad bytes such as
+// "COM100, Port=DDDD, IRQ=100, (Invalid#100,N,8,1)", is 251 pixels in the 8-point label font,
+// three more than that frame holds. The extra keeps room for a font a pixel wider here and
+// there, and every left edge stays where it was.
+constexpr double kExtraWidth = 360;
 constexpr double kButtonLeft = 480, kButtonWidth = 1695, kRowHeight = 435;
-constexpr double kFrameLeft = 2280, kFrameWidth = 3855, kFrameBorderWidth = 15;
-// A status line may use the frame's whole inner width: the longest ones ("Drag Drop Mode,
-// RBF Enable ( Automatic Mode )", a port line with a bad byte) come close to it.
+constexpr double kFrameLeft = 2280, kFrameWidth = 3855 + kExtraWidth, kFrameBorderWidth = 15;
+// A status line may use the frame's whole inner width.
 constexpr double kLabelLeft = 2400, kLabelInset = 120, kLabelHeight = 195;
 constexpr double kLabelWidth = kFrameLeft + kFrameWidth - kFrameBorderWidth - kLabelLeft;
 
@@ -57,9 +62,10 @@ void HideRow(std::initializer_list<ui::Widget*> row) {
 
 MainForm::MainForm(ControlPanel& cp) : ui::Form(cp.app, "frmMain"), cp_(cp) {
     SetBorderStyle(ui::vbFixedSingle);
-    Move(0, 0, 6705, 5850);
+    Move(0, 0, 6705 + kExtraWidth, 5850);
 
     DesignDialogHeader(Header(), picIcon, imgIcon, ProductIconPicture());
+    picIcon.SetLeft(picIcon.Left() + kExtraWidth);  // flush with the rows' right edge
     imgIcon.onDblClick = [this] { OpenDialog(cp_.FindForm("frmAbout"), true); };
 
     DesignFrame(shpSerialPort, kFrameLeft, 1500, kFrameWidth, kFrameFill);
@@ -86,8 +92,8 @@ MainForm::MainForm(ControlPanel& cp) : ui::Form(cp.app, "frmMain"), cp_(cp) {
     DesignButton(cmdCalibration, kButtonLeft, 4500, kButtonWidth, "&Calibration");
     cboCalibration.SetStyle(ui::vbComboDropdownList);
     cboCalibration.Move(2340, 4560, 1600, 315);
-    DesignButton(cmdSupport, 4080, 4500, 975, "S&upport");
-    DesignButton(cmdExit, 5160, 4500, 975, "E&xit");
+    DesignButton(cmdSupport, 4080 + kExtraWidth, 4500, 975, "S&upport");
+    DesignButton(cmdExit, 5160 + kExtraWidth, 4500, 975, "E&xit");
 
     DesignButton(cmdSensivitity, kButtonLeft, 5040, kButtonWidth, "&Touch Sensitivity");
     DesignStatusLabel(lblSensitivity, 5040, "Level 0 (Normal)");
@@ -97,9 +103,9 @@ MainForm::MainForm(ControlPanel& cp) : ui::Form(cp.app, "frmMain"), cp_(cp) {
     lblDetection.SetCaption("Detection");
     lblDetection.SetBackStyle(ui::vbTransparent);
     DesignHidden(lblDetection);
-    DesignButton(cmdTest, 6180, 2460, 975, "&Test");
-    DesignButton(cmdSMIon, 6180, 1500, 975, "SMI on");
-    DesignButton(cmdSMIoff, 6180, 1980, 975, "SMI Off");
+    DesignButton(cmdTest, 6180 + kExtraWidth, 2460, 975, "&Test");
+    DesignButton(cmdSMIon, 6180 + kExtraWidth, 1500, 975, "SMI on");
+    DesignButton(cmdSMIoff, 6180 + kExtraWidth, 1980, 975, "SMI Off");
     DesignHidden(cmdTest);
     DesignHidden(cmdSMIon);
     DesignHidden(cmdSMIoff);

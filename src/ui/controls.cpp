@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "ui/application.h"
@@ -750,6 +752,29 @@ void HScrollBar::DeliverScroll(ScrollAction action, int position) {
             if (v_.value != dragStart_ && Live() && onChange) onChange();
             break;
     }
+}
+
+HScrollBar::NativeState HScrollBar::Native() const {
+    if (v_.min <= v_.max) return {v_.min, v_.max, v_.value};
+    return {v_.max, v_.min, ValueOfNative(v_.value)};
+}
+
+int HScrollBar::ValueOfNative(int pos) const {
+    const std::int64_t lo = std::min(v_.min, v_.max), hi = std::max(v_.min, v_.max);
+    std::int64_t value = pos;
+    if (v_.min > v_.max) value = static_cast<std::int64_t>(v_.min) + v_.max - pos;
+    return static_cast<int>(std::clamp(value, lo, hi));
+}
+
+int WidenThumbPosition(unsigned word, int near) {
+    const std::int64_t low = word & 0xFFFFu;
+    const std::int64_t base = static_cast<std::int64_t>(near) - (near & 0xFFFF);
+    std::int64_t best = base + low;  // always an int: base and near share their high bits
+    for (std::int64_t candidate : {best - 0x10000, best + 0x10000}) {
+        if (candidate < INT32_MIN || candidate > INT32_MAX) continue;
+        if (std::llabs(candidate - near) < std::llabs(best - near)) best = candidate;
+    }
+    return static_cast<int>(best);
 }
 
 void HScrollBar::SaveDesign() {

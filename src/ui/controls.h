@@ -389,6 +389,17 @@ class HScrollBar : public Control {
     void DeliverScroll(ScrollAction action, int position = 0);
     bool Dragging() const { return dragging_; }
 
+    // What a native scroll bar holds for this one, so another process (a screen reader, an
+    // automation script) reads the numbers the user sees: the range is Min..Max and the
+    // position the value. A native range only grows rightwards, so a reversed one (Min above
+    // Max) shows as Max..Min with the position mirrored.
+    struct NativeState {
+        int min = 0, max = 0, pos = 0;
+    };
+    NativeState Native() const;
+    // The value a native position stands for (the inverse of Native), kept inside the range.
+    int ValueOfNative(int pos) const;
+
   protected:
     void SaveDesign() override;
     void RestoreDesign() override;
@@ -402,6 +413,12 @@ class HScrollBar : public Control {
     bool dragging_ = false;
     int dragStart_ = 0;
 };
+
+// A scroll message carries the thumb's position in 16 bits only. The full position is the one
+// whose low 16 bits are `word` nearest to `near` (the native track position, which is exact
+// while the user drags and the current position otherwise), so any range up to 32768 wide
+// comes out exact, negative ends included.
+int WidenThumbPosition(unsigned word, int near);
 
 class Frame : public Control {
   public:

@@ -248,7 +248,7 @@ struct Win32Ui::Impl {
     void ControlMouse(Widget& w, UINT msg, WPARAM wParam, LPARAM lParam);
     bool SetCursorFor(Widget& w);
     void Command(WPARAM wParam, LPARAM lParam, Widget& container);
-    void HScroll(HWND bar, int code);
+    void HScroll(HWND bar, int code, unsigned thumbWord);
     LRESULT DefaultId(Form& form);
 
     // Painting.
@@ -508,14 +508,13 @@ void Win32Ui::Impl::PushValue(Widget& w) {
             break;
         }
         case Kind::HScrollBar: {
-            auto& bar = static_cast<HScrollBar&>(w);
-            const bool reversed = bar.Min() > bar.Max();
+            const HScrollBar::NativeState native = static_cast<HScrollBar&>(w).Native();
             SCROLLINFO si{};
             si.cbSize = sizeof(si);
             si.fMask = SIF_RANGE | SIF_POS;
-            si.nMin = 0;
-            si.nMax = std::abs(bar.Max() - bar.Min());
-            si.nPos = reversed ? bar.Min() - bar.Value() : bar.Value() - bar.Min();
+            si.nMin = native.min;
+            si.nMax = native.max;
+            si.nPos = native.pos;
             SetScrollInfo(hwnd, SB_CTL, &si, TRUE);
             break;
         }
@@ -895,7 +894,7 @@ void Win32Ui::Impl::Command(WPARAM wParam, LPARAM lParam, Widget& container) {
     }
 }
 
-void Win32Ui::Impl::HScroll(HWND barWnd, int code) {
+void Win32Ui::Impl::HScroll(HWND barWnd, int code, unsigned thumbWord) {
     Widget* w = WidgetOf(barWnd);
     if (!w || w->GetKind() != Kind::HScrollBar || busy) return;
     auto* bar = static_cast<HScrollBar*>(w);
@@ -903,8 +902,9 @@ void Win32Ui::Impl::HScroll(HWND barWnd, int code) {
     si.cbSize = sizeof(si);
     si.fMask = SIF_TRACKPOS | SIF_POS;
     GetScrollInfo(barWnd, SB_CTL, &si);
-    const bool reversed = bar->Min() > bar->Max();
-    auto toModel = [&](int native) { return reversed ? bar->Min() - native : bar->Min() + native; };
+    // The message's own position counts: an automation tool sends SB_THUMBPOSITION with the
+    // value it wants and never drags, so the track position only guides the high bits.
+    const int thumb = bar->ValueOfNative(WidenThumbPosition(thumbWord, si.nTrackPos));
     Guarded([&] {
         switch (code) {
             case SB_LINELEFT:
@@ -926,10 +926,10 @@ void Win32Ui::Impl::HScroll(HWND barWnd, int code) {
                 bar->DeliverScroll(ScrollAction::End);
                 break;
             case SB_THUMBTRACK:
-                bar->DeliverScroll(ScrollAction::Track, toModel(si.nTrackPos));
+                bar->DeliverScroll(ScrollAction::Track, thumb);
                 break;
             case SB_THUMBPOSITION:
-                bar->DeliverScroll(ScrollAction::EndTrack, toModel(si.nTrackPos));
+                bar->DeliverScroll(ScrollAction::EndTrack, thumb);
                 break;
             default:
                 return;
@@ -1093,7 +1093,8 @@ LRESULT CALLBACK Win32Ui::Impl::ContainerProc(HWND hwnd, UINT msg, WPARAM wParam
             impl->Command(wParam, lParam, *w);
             return 0;
         case WM_HSCROLL:
-            if (lParam) impl->HScroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam));
+            if (lParam)
+                impl->HScroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam), HIWORD(wParam));
             return 0;
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:

@@ -288,8 +288,8 @@ TEST_P(ControlPanelTest, MainWindowShowsTheDriverBlockInTheBuildsLayout) {
         {"cmdSensivitity", false, -1, -1, "&Touch Sensitivity"},
         {"cmdCalibration", true, 480, 3900, "&Calibration"},
         {"cboCalibration", true, 2340, 3960, " 4 points, mode 2"},
-        {"cmdSupport", true, 4080, 3900, "&About"},  // the bench installs no vendor files
-        {"cmdExit", true, 5160, 3900, "E&xit"},
+        {"cmdSupport", true, 4440, 3900, "&About"},  // the bench installs no vendor files
+        {"cmdExit", true, 5520, 3900, "E&xit"},
         {"cmdTest", false, -1, -1, "&Test"},
         {"cmdSMIon", false, -1, -1, "SMI on"},
         {"cmdSMIoff", false, -1, -1, "SMI Off"},
@@ -354,14 +354,14 @@ TEST_P(ControlPanelTest, MainWindowShowsTheDriverBlockInTheBuildsLayout) {
     EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, ProductKeyPath(build), "CalibrationMode"),
               std::optional<DWORD>(1));
 
-    // One row shorter than designed (5850 twips high, 6705 wide), centred across the screen
-    // and in the upper 85 percent of it.
+    // One row shorter than designed (5850 twips high, 7065 wide with the frames that hold the
+    // widest status line), centred across the screen and in the upper 85 percent of it.
     const RECT frame = Placement(main);
-    EXPECT_NEAR(frame.right, Px(6705), 1) << "width";
+    EXPECT_NEAR(frame.right, Px(7065), 1) << "width";
     EXPECT_NEAR(frame.bottom, Px(5850 - 600), 1) << "height";
     const int screenW = Twips(GetSystemMetrics(SM_CXSCREEN)),
               screenH = Twips(GetSystemMetrics(SM_CYSCREEN));
-    EXPECT_NEAR(frame.left, Px(screenW / 2 - 6705 / 2), 1) << "left";
+    EXPECT_NEAR(frame.left, Px(screenW / 2 - 7065 / 2), 1) << "left";
     EXPECT_NEAR(frame.top, Px(static_cast<int>(screenH * 0.85 + 0.5) / 2 - 5250 / 2), 1) << "top";
 
     // The start asked the driver for its block once, with the block's size both ways.

@@ -284,6 +284,27 @@ void ClickAt(HWND control, int x, int y, MouseButton button, WPARAM keys) {
     PostMessageA(control, up, keys, at);
 }
 
+std::ostream& operator<<(std::ostream& os, const ScrollState& s) {
+    return os << s.min << ".." << s.max << " at " << s.pos;
+}
+
+std::optional<ScrollState> ReadScrollBar(HWND bar) {
+    if (lstrcmpiA(ClassName(bar).c_str(), "ScrollBar") != 0) return std::nullopt;
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_RANGE | SIF_POS;
+    if (!GetScrollInfo(bar, SB_CTL, &si)) return std::nullopt;
+    return ScrollState{si.nMin, si.nMax, si.nPos};
+}
+
+void PostThumbPosition(HWND bar, int position) {
+    HWND parent = GetParent(bar);
+    const LPARAM from = reinterpret_cast<LPARAM>(bar);
+    PostMessageA(parent, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(position)),
+                 from);
+    PostMessageA(parent, WM_HSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), from);
+}
+
 void PostKey(HWND window, WORD virtualKey) {
     const UINT scan = MapVirtualKeyA(virtualKey, 0);
     PostMessageA(window, WM_KEYDOWN, virtualKey, 1 | (scan << 16));
@@ -351,6 +372,37 @@ void RealMouse(HWND control, int x, int y, MouseButton button, const std::vector
         mouse(up);
     }
     SendWithModifiers(modifiers, inputs);
+}
+
+void RealDrag(HWND control, int x0, int y0, int x1, int y1) {
+    const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+    std::vector<INPUT> inputs;
+    auto mouse = [&](int x, int y, DWORD flags) {
+        POINT at{x, y};
+        ClientToScreen(control, &at);
+        INPUT in{};
+        in.type = INPUT_MOUSE;
+        in.mi.dx = (at.x * 65535 + w / 2) / (w - 1);
+        in.mi.dy = (at.y * 65535 + h / 2) / (h - 1);
+        in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        inputs.push_back(in);
+    };
+    auto send = [&] {
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+        inputs.clear();
+        Sleep(50);  // a person's pace, so the bar sees each step
+    };
+    mouse(x0, y0, 0);
+    send();
+    mouse(x0, y0, MOUSEEVENTF_LEFTDOWN);
+    send();
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i) {
+        mouse(x0 + (x1 - x0) * i / kSteps, y0 + (y1 - y0) * i / kSteps, 0);
+        send();
+    }
+    mouse(x1, y1, MOUSEEVENTF_LEFTUP);
+    send();
 }
 
 bool Settle(HWND window, DWORD timeoutMs) {

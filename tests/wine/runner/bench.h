@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,21 @@ void PressKeys(HWND window, WORD virtualKey, const std::vector<WORD>& modifiers 
 // `clicks` times (2: a double click).
 void RealMouse(HWND control, int x, int y, MouseButton button = MouseButton::Left,
                const std::vector<WORD>& modifiers = {}, int clicks = 1);
+// A scroll bar's native range and thumb position, as a screen reader or a script reads them
+// from another process (GetScrollInfo); nothing when the window is no scroll bar.
+struct ScrollState {
+    int min = 0, max = 0, pos = 0;
+    bool operator==(const ScrollState&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const ScrollState& s);
+std::optional<ScrollState> ReadScrollBar(HWND bar);
+// Moves a scroll bar as automation tools do: WM_HSCROLL with SB_THUMBPOSITION and the position
+// (the message's 16 bits) posted to the bar's parent, then SB_ENDSCROLL.
+void PostThumbPosition(HWND bar, int position);
+// Real mouse input: the left button pressed at (x0, y0) of the control's client area, the
+// pointer moved to (x1, y1) in a few steps with the button held, and released there. (A scroll
+// bar drops a drag that ends too far from it, as Windows does.)
+void RealDrag(HWND control, int x0, int y0, int x1, int y1);
 // Lets the target process handle what was posted: waits until its window answers.
 bool Settle(HWND window, DWORD timeoutMs = 5000);
 // The window that has the keyboard focus in the thread that owns `window`; nullptr if none.
