@@ -4,9 +4,9 @@
 //
 // Random bytes seldom make a believable header, so the input is decoded twice: as it stands,
 // and behind headers built from its first bytes (header kind, depth and compression, size,
-// colour count, masks), with the rest as palette and pixels. The second way reaches every
-// form, the RLE escapes and the size checks within seconds; a picture decoded from it must
-// have the size its header states.
+// colour count, masks, stream length, a cut at the end), with the rest as palette and pixels. The
+// second way reaches every form, the RLE escapes and the size checks within seconds; a picture
+// decoded from it must have the size its header states.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +15,9 @@
 #include "ui/surface.h"
 
 namespace {
+
+// Where the pixels read go, so the reads are not optimised away.
+volatile std::uint32_t pixelSum;
 
 void Check(const qm::ui::PicturePtr& picture, int wantWidth, int wantHeight) {
     if (!picture) return;
@@ -26,8 +29,7 @@ void Check(const qm::ui::PicturePtr& picture, int wantWidth, int wantHeight) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) sum += picture->At(x, y);
     if (picture->At(w, 0) != 0xFFFFFFFFu) __builtin_trap();  // outside reads as no colour
-    static volatile std::uint32_t sink;
-    sink = sum;
+    pixelSum = sum;
 }
 
 class Reader {
@@ -73,6 +75,8 @@ std::vector<std::uint8_t> BuiltFile(Reader& in, int& width, int& height) {
     std::uint32_t masks[3] = {};
     if (big & 16)
         for (std::uint32_t& m : masks) m = in.Dword();
+    const std::uint32_t imageSize = big & 32 ? in.Byte() : 0;  // an RLE stream's length
+    const std::size_t cut = big & 64 ? in.Byte() : 0;          // bytes lost at the end
 
     std::vector<std::uint8_t> b = {'B', 'M'};
     Put(b, 0, 4);
@@ -90,7 +94,7 @@ std::vector<std::uint8_t> BuiltFile(Reader& in, int& width, int& height) {
         Put(b, 1, 2);
         Put(b, form.bits, 2);
         Put(b, form.compression, 4);
-        Put(b, big & 32 ? static_cast<std::uint32_t>(in.Left()) : 0, 4);
+        Put(b, imageSize, 4);
         Put(b, 0, 8);
         Put(b, colorsUsed, 4);
         Put(b, 0, 4);
@@ -103,6 +107,7 @@ std::vector<std::uint8_t> BuiltFile(Reader& in, int& width, int& height) {
         static_cast<std::uint32_t>(b.size() + std::min(palette, in.Left() / 2));
     for (int i = 0; i < 4; ++i) b[10 + static_cast<std::size_t>(i)] = (offset >> (8 * i)) & 255;
     b.insert(b.end(), in.Rest(), in.Rest() + in.Left());
+    b.resize(b.size() - std::min(b.size(), cut));
     height = h;
     return b;
 }

@@ -173,6 +173,8 @@ TEST_P(BitmapsTest, DamagedFilesLeaveTheHeaderEmptyAndGiveTheSupportError) {
             EXPECT_EQ(std::count(header.begin(), header.end(), COLORREF{bmptest::kColours[i]}), 0)
                 << "colour " << i << " of the picture shows";
         }
+        EXPECT_FALSE(Screenshot(Shot(std::string(c.what) + "_header")).empty())
+            << "no screenshot helper answered";
 
         Click(FindControl(main, "cmdSupport"));
         MessageBoxInfo box = WaitForMessageBox(app.get(), kWindowMs);
