@@ -56,21 +56,8 @@ inline std::vector<Form> EveryForm() {
     add({"24 bits, top-down", Header::Info, 24, kRgb, 8, 0, {}, true});
     add({"24 bits, core header", Header::Core, 24, kRgb, 8, 0});
     add({"32 bits", Header::Info, 32, kRgb, 8, 0, {0xFF0000, 0xFF00, 0xFF}});
-    add({"32 bits, bit fields in RGBA order",
-         Header::Info,
-         32,
-         kBitfields,
-         8,
-         0,
-         {0xFF, 0xFF00, 0xFF0000}});
-    add({"32 bits, V5 header, top-down",
-         Header::V5,
-         32,
-         kBitfields,
-         8,
-         0,
-         {0xFF0000, 0xFF00, 0xFF},
-         true});
+    add({"32 bits, RGBA bit fields", Header::Info, 32, kBitfields, 8, 0, {0xFF, 0xFF00, 0xFF0000}});
+    add({"32 bits V5 top-down", Header::V5, 32, kBitfields, 8, 0, {0xFF0000, 0xFF00, 0xFF}, true});
     add({"RLE8", Header::Info, 8, kRle8, 8, 256});
     add({"RLE8 with deltas", Header::Info, 8, kRle8, 8, 8, {}, false, true});
     add({"RLE4", Header::Info, 4, kRle4, 8, 16});
