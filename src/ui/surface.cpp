@@ -354,19 +354,20 @@ void DecodeRows(const BmpLayout& l, const std::uint8_t* data, std::vector<Color>
 }
 
 // An RLE8 or RLE4 stream, from the bottom row up. Pixels a delta or an early end of line
-// skip keep the colour they start with (black). False when the stream writes outside the
-// picture, moves past it, or ends before its end-of-bitmap mark.
+// skip keep the colour they start with (black). Pixels a run puts past the right edge or
+// above the top row are dropped, as Windows clips them: sloppy encoders write an extra
+// nibble or row, and Windows shows those files. False only when the stream ends before its
+// end-of-bitmap mark.
 bool DecodeRle(const BmpLayout& l, const std::uint8_t* data, std::vector<Color>& pixels) {
     const bool four = l.compression == kBiRle4;
     const std::uint8_t* p = data + static_cast<std::size_t>(l.pixelOffset);
     const std::uint8_t* const end = data + static_cast<std::size_t>(l.pixelEnd);
-    int x = 0, y = 0;  // y counts rows from the bottom
+    std::int64_t x = 0, y = 0;  // y counts rows from the bottom; 64 bits, as clipped runs go far
     auto put = [&](unsigned index) {
-        if (x >= l.width || y >= l.height) return false;
-        pixels[static_cast<std::size_t>(l.height - 1 - y) * static_cast<std::size_t>(l.width) +
-               static_cast<std::size_t>(x)] = PaletteColor(l, index);
+        if (x < l.width && y < l.height)
+            pixels[static_cast<std::size_t>(l.height - 1 - y) * static_cast<std::size_t>(l.width) +
+                   static_cast<std::size_t>(x)] = PaletteColor(l, index);
         ++x;
-        return true;
     };
     while (end - p >= 2) {
         const unsigned count = p[0], value = p[1];
@@ -375,14 +376,14 @@ bool DecodeRle(const BmpLayout& l, const std::uint8_t* data, std::vector<Color>&
             // Encoded run: one index repeated, or in RLE4 the byte's two indexes in turn.
             for (unsigned i = 0; i < count; ++i) {
                 const unsigned index = !four ? value : (i % 2 == 0 ? value >> 4 : value & 15u);
-                if (!put(index)) return false;
+                put(index);
             }
             continue;
         }
         switch (value) {
             case 0:  // end of line
                 x = 0;
-                if (++y > l.height) return false;
+                ++y;
                 break;
             case 1:  // end of bitmap
                 return true;
@@ -391,7 +392,6 @@ bool DecodeRle(const BmpLayout& l, const std::uint8_t* data, std::vector<Color>&
                 x += p[0];
                 y += p[1];
                 p += 2;
-                if (x > l.width || y > l.height) return false;
                 break;
             default: {
                 // Absolute run: `value` indexes, padded to a whole 16-bit word.
@@ -401,7 +401,7 @@ bool DecodeRle(const BmpLayout& l, const std::uint8_t* data, std::vector<Color>&
                 for (unsigned i = 0; i < value; ++i) {
                     const unsigned index =
                         !four ? p[i] : (i % 2 == 0 ? p[i / 2] >> 4 : p[i / 2] & 15u);
-                    if (!put(index)) return false;
+                    put(index);
                 }
                 p += padded;
             }

@@ -74,8 +74,8 @@ TEST(VendorBitmaps, DamagedFilesLeaveTheHeaderEmptyAndGiveTheSupportError) {
         bmptest::Bytes file;
     };
     const Case cases[] = {
-        {"RLE8 run past the row's end", bmptest::Assemble(rle8, 4, 1, {5, 1, 0, 1})},
-        {"RLE8 delta past the top", bmptest::Assemble(rle8, 4, 1, {0, 2, 0, 2, 0, 1})},
+        {"RLE8 absolute run cut short", bmptest::Assemble(rle8, 4, 1, {0, 5, 1, 2, 3})},
+        {"RLE8 delta cut short", bmptest::Assemble(rle8, 4, 1, {1, 1, 0, 2, 1})},
         {"RLE4 without end of bitmap", cutRle},
         {"16 bits cut short", cutRows},
     };

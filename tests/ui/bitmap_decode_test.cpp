@@ -138,6 +138,14 @@ TEST(BitmapForms, RleEscapesAndTheBlackOfSkippedPixels) {
          {0, 5, 0x34, 0x56, 0x70, 0, 1, 0x20, 0, 1},
          {"345672"}},
         {"RLE4 delta", rle4, 4, 2, {0, 2, 3, 1, 1, 0x60, 0, 1}, {"0006", "0000"}},
+        // What falls outside the picture is clipped, not refused.
+        {"run past the row's end", rle8, 4, 2, {5, 1, 0, 1}, {"0000", "1111"}},
+        {"RLE4 run past the row's end", rle4, 4, 1, {5, 0x11, 0, 1}, {"1111"}},
+        {"absolute run past the row's end", rle8, 2, 1, {0, 3, 1, 2, 3, 0, 0, 1}, {"12"}},
+        {"end of line past the top row", rle8, 2, 1, {0, 0, 0, 0, 0, 1}, {"00"}},
+        {"pixels above the top row", rle8, 2, 1, {2, 1, 0, 0, 1, 1, 0, 1}, {"11"}},
+        {"delta past the right edge", rle8, 4, 2, {0, 2, 5, 0, 3, 2, 0, 1}, {"0000", "0000"}},
+        {"delta past the top", rle8, 4, 2, {0, 2, 0, 3, 1, 2, 0, 1}, {"0000", "0000"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -237,13 +245,6 @@ TEST(BitmapForms, DamagedFilesAreRefused) {
              bmptest::Set32(b, 34, static_cast<std::uint32_t>(b.size() - 14 - 40 - 32 - 2));
              return b;
          }()},
-        {"RLE run past the row's end", rle(4, 2, {5, 1, 0, 1})},
-        {"RLE4 run past the row's end", rle(4, 1, {5, 0x11, 0, 1}, &rle4)},
-        {"RLE absolute run past the row's end", rle(2, 1, {0, 3, 1, 2, 3, 0, 0, 1})},
-        {"RLE end of line past the top row", rle(2, 1, {0, 0, 0, 0, 0, 1})},
-        {"RLE pixel above the top row", rle(2, 1, {2, 1, 0, 0, 1, 1, 0, 1})},
-        {"RLE delta past the right edge", rle(4, 2, {0, 2, 5, 0, 0, 1})},
-        {"RLE delta past the top", rle(4, 2, {0, 2, 0, 3, 0, 1})},
         {"RLE delta cut short", rle(4, 2, {0, 2, 1})},
         {"RLE absolute run cut short", rle(8, 1, {0, 5, 1, 2, 3})},
         {"RLE absolute run without its pad", rle(8, 1, {0, 3, 1, 2, 3})},

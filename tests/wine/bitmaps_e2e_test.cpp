@@ -148,16 +148,16 @@ TEST_P(BitmapsTest, DamagedFilesLeaveTheHeaderEmptyAndGiveTheSupportError) {
     const bmptest::Form rle4{"RLE4", bmptest::Header::Info, 4, bmptest::kRle4, 8, 8};
     bmptest::Bytes cutRle = bmptest::Encode(rle4, kWidth, kHeight);
     cutRle.resize(cutRle.size() - 2);
-    // A good picture up to the run that leaves its row.
-    bmptest::Bytes pastRow = bmptest::Encode(rle8, kWidth, kHeight);
-    pastRow.resize(pastRow.size() - 4);
-    pastRow.insert(pastRow.end(), {200, 6, 0, 1});
+    // A good picture up to a delta whose second byte is missing.
+    bmptest::Bytes cutDelta = bmptest::Encode(rle8, kWidth, kHeight);
+    cutDelta.resize(cutDelta.size() - 2);
+    cutDelta.insert(cutDelta.end(), {0, 2, 1});
     struct Case {
         const char* what;
         bmptest::Bytes file;
     };
     const Case cases[] = {
-        {"rle8_past_the_row", pastRow},
+        {"rle8_delta_cut", cutDelta},
         {"rle4_cut", cutRle},
     };
     for (const Case& c : cases) {
