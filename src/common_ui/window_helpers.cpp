@@ -1,5 +1,7 @@
 #include "common_ui/window_helpers.h"
 
+#include <utility>
+
 #include "common/branding.h"
 #include "common/single_instance.h"
 #include "common_ui/message_boxes.h"
@@ -64,6 +66,12 @@ void ApplyPlan(const BrandingHeader& h, const BrandingPlan& plan) {
 
 }  // namespace
 
+ui::PicturePtr LoadBitmapFile(Files& files, const std::string& path) {
+    auto bytes = files.ReadFile(path, ui::kMaxBmpFileBytes);
+    if (!bytes) return nullptr;
+    return ui::DecodeBmp(bytes->data(), bytes->size());
+}
+
 bool ApplyMainBranding(const BrandingHeader& window, Files& files, const std::string& installPath,
                        const std::string& venderName, const std::string& venderStyle) {
     const bool logoPresent = DetectLogo(files, installPath);
@@ -71,7 +79,10 @@ bool ApplyMainBranding(const BrandingHeader& window, Files& files, const std::st
         PlanMainBranding(logoPresent, installPath, venderName, venderStyle, SystemPosition(window));
     ApplyPlan(window, plan);
     // A logo that exists but cannot be decoded leaves the box empty; the window still works.
-    if (plan.logoFile) window.picLogo.LoadPictureFile(*plan.logoFile);
+    if (plan.logoFile) {
+        if (ui::PicturePtr logo = LoadBitmapFile(files, *plan.logoFile))
+            window.picLogo.SetPicture(std::move(logo));
+    }
     return logoPresent;
 }
 

@@ -34,6 +34,10 @@ bool ApplyMainBranding(const BrandingHeader& window, Files& files, const std::st
 void ApplyDialogBranding(const BrandingHeader& dialog, const BrandingHeader& mainWindow,
                          bool logoPresent, const std::string& venderStyle);
 
+// The picture in a bitmap file, read through the program's file port; nullptr when the file
+// cannot be read or is no bitmap the toolkit decodes.
+ui::PicturePtr LoadBitmapFile(Files& files, const std::string& path);
+
 // The window handle a form's top-level window has (what other programs see).
 WindowHandle FormWindowHandle(const ui::Form& form);
 

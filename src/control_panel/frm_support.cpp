@@ -7,18 +7,6 @@
 
 namespace qm {
 
-namespace {
-
-// The picture in a bitmap file, read through the program's file port; nullptr when the file
-// cannot be read or is not a bitmap the toolkit decodes.
-ui::PicturePtr LoadBitmapFile(Files& files, const std::string& path) {
-    auto bytes = files.ReadFile(path, SupportForm::kMaxFileBytes);
-    if (!bytes) return nullptr;
-    return ui::DecodeBmp(bytes->data(), bytes->size());
-}
-
-}  // namespace
-
 SupportForm::SupportForm(ControlPanel& cp) : ui::Form(cp.app, "frmSupport"), cp_(cp) {
     SetCaption("Support");
     SetBorderStyle(ui::vbFixedDialog);

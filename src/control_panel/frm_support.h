@@ -15,9 +15,8 @@ class SupportForm : public ui::Form {
   public:
     explicit SupportForm(ControlPanel& cp);
 
-    // The largest file read as a support picture: a bitmap the decoder takes (16 million
-    // pixels of 4 bytes) with room for its headers; anything larger is refused unread.
-    static constexpr std::size_t kMaxFileBytes = 65 * 1024 * 1024;
+    // The largest file read as a support picture; anything larger is refused unread.
+    static constexpr std::size_t kMaxFileBytes = ui::kMaxBmpFileBytes;
 
     ui::PictureBox picSupport{*this, "picSupport"};
     ui::CommandButton cmdOK{*this, "cmdOK"};

@@ -3,6 +3,7 @@
 // is pixel-exact and the same on every backend.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -70,8 +71,20 @@ class Picture {
 // file again.
 using PicturePtr = std::shared_ptr<const Picture>;
 
-// Windows bitmap files: uncompressed 1, 4, 8, 24 and 32 bits per pixel, bottom-up or top-down.
-// Anything else (missing file, truncated data, another format) gives nullptr.
+// The largest picture the decoder builds: far beyond any screen, and its pixels still fit in
+// a 32-bit program's memory.
+inline constexpr int kMaxBmpSide = 16384;
+inline constexpr long long kMaxBmpPixels = 16LL * 1024 * 1024;
+// The largest bitmap file worth reading: the largest picture at 4 bytes a pixel with room
+// for its headers (an RLE stream of that many pixels is smaller still).
+inline constexpr std::size_t kMaxBmpFileBytes = 65 * 1024 * 1024;
+
+// Windows bitmap files in every form Windows itself shows: the 12-byte core header (three-byte
+// palette entries) and the 40-byte header and its larger successors; 1, 4 and 8 bits with a
+// palette (as short as the stated colour count), 16 bits (5-5-5 or masks), 24 bits and
+// 32 bits (8-8-8 or masks); RLE8 and RLE4; bottom-up or top-down. Pixels an RLE stream skips
+// are black. Anything else (missing file, damaged or truncated data, an RLE stream that leaves
+// the picture, a size beyond the limits, another format) gives nullptr.
 PicturePtr LoadPicture(const std::string& path);
 PicturePtr DecodeBmp(const std::uint8_t* data, std::size_t size);
 

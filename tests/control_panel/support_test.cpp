@@ -105,7 +105,7 @@ TEST(SupportDialog, AFileThatIsGoneOrNoBitmapGivesTheErrorBoxAndTheMainWindowBac
     std::vector<std::uint8_t> truncated = Bitmap(40, 30);
     truncated.resize(truncated.size() - 10);
     std::vector<std::uint8_t> compressed = Bitmap(40, 30);
-    compressed[30] = 1;  // RLE8, which no support picture uses
+    compressed[30] = 1;  // RLE8 claimed for 24-bit rows, a form no bitmap takes
     std::vector<std::uint8_t> huge = Bitmap(40, 30);
     Put32(huge, 18, 100000);  // a width the header claims and the file cannot hold
     const std::string text = "hello, this is not a picture";
