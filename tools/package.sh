@@ -55,8 +55,13 @@ if [ ! -f "$iscc" ]; then
 fi
 [ -f "$iscc" ] || die "Fail to find $iscc"
 
-# Every input a build needs, checked before anything is compiled.
-need() { [ -f "$1" ] || die "Fail to build the $2 package: missing $1"; }
+# Every input a build needs, checked before anything is compiled. A build that fails leaves no
+# setup program of that build, not even an older one.
+need() {
+  [ -f "$1" ] && return 0
+  rm -f "$out_dir/TouchScreen-7.0.$2-Setup.exe"
+  die "Fail to build the $2 package: missing $1"
+}
 for b in "${builds[@]}"; do
   [ "$b" = COM ] && l=c || l=p
   for role in cp ao rb di de; do need "$programs/QMwS3$l$role.exe" "$b"; done
@@ -90,6 +95,7 @@ for b in "${builds[@]}"; do
   else
     tr -d '\r' <"$log" | grep -v '^$' >&2
     echo "package: Fail to build the $b package (ISCC)" >&2
+    rm -f "$out_dir/$name.exe"
     status=1
   fi
   rm -rf "$work"
