@@ -126,6 +126,11 @@ Root: HKLM; Subkey: "{#ProductKey}"; ValueType: string; ValueName: "SystemPath";
 Root: HKLM; Subkey: "{#ProductKey}"; ValueType: string; ValueName: "HardwareID"; ValueData: "{#HardwareId}"
 Root: HKLM; Subkey: "{#RunKey}"; ValueType: string; ValueName: "TouchScreen {#Tag}"; ValueData: """{app}\QMwS3{#L}ao.exe"""; Flags: uninsdeletevalue
 Root: HKLM; Subkey: "{#ListKey}"; Flags: uninsdeletekey
+#if Build == "COM"
+; The driver's service entry ([Run] creates it) goes with the uninstaller even while the driver
+; runs: the driver is not loaded again at the next start.
+Root: HKLM; Subkey: "SYSTEM\CurrentControlSet\Services\{#DriverName}"; Flags: uninsdeletekey
+#endif
 Root: HKLM; Subkey: "{#ListKey}"; ValueType: string; ValueName: "DisplayName"; ValueData: "{#ProductName}"
 Root: HKLM; Subkey: "{#ListKey}"; ValueType: string; ValueName: "DisplayVersion"; ValueData: "{#Version}"
 Root: HKLM; Subkey: "{#ListKey}"; ValueType: string; ValueName: "Publisher"; ValueData: "Vestamorel"
@@ -143,9 +148,10 @@ Name: "{group}\Remove TouchScreen"; Filename: "{win}\{#Removal}"; WorkingDir: "{
 [Run]
 #if Build == "COM"
 ; The serial driver is a kernel-driver service that Windows loads at every start; "create"
-; fails harmlessly over an earlier installation, whose entry "config" then sets alike.
-Filename: "{sys}\sc.exe"; Parameters: "create {#DriverName} type= kernel start= {#DriverStart} error= normal binPath= system32\drivers\{#DriverName}.sys"; Flags: runhidden
-Filename: "{sys}\sc.exe"; Parameters: "config {#DriverName} type= kernel start= {#DriverStart} error= normal binPath= system32\drivers\{#DriverName}.sys"; Flags: runhidden
+; fails harmlessly over an earlier installation, whose entry "config" then sets alike. The
+; image path in the \SystemRoot form: Wine 8 does not load a driver from "system32\...".
+Filename: "{sys}\sc.exe"; Parameters: "create {#DriverName} type= kernel start= {#DriverStart} error= normal binPath= \SystemRoot\system32\drivers\{#DriverName}.sys"; Flags: runhidden
+Filename: "{sys}\sc.exe"; Parameters: "config {#DriverName} type= kernel start= {#DriverStart} error= normal binPath= \SystemRoot\system32\drivers\{#DriverName}.sys"; Flags: runhidden
 #endif
 ; The finisher stores the defaults and restarts Windows (serial) or starts the registrar and
 ; stays until the restart (PS/2): the setup does not wait for it.

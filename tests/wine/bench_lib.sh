@@ -358,3 +358,13 @@ qm_packages_ready() {
     fi
   done
 }
+
+# Restarts the current prefix as a machine restarts: every program ends (the server with
+# them), then Windows' start runs: the drivers of the services that start with Windows load,
+# the files marked for the restart go and the logon entries (HKLM Run) run. Wine's own restart
+# (ExitWindowsEx) keeps the services' processes, so no driver would load at it.
+qm_restart_prefix() {
+  qm_stop_server
+  qm_start_server
+  qm_wine 120 wineboot >/dev/null 2>&1 || qm_log "wineboot ended badly at the restart"
+}

@@ -267,8 +267,9 @@ class PackageJourney : public testing::Test {
                                              std::string(build == Build::Serial ? "COM" : "PS2")));
         EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, list, "Publisher"),
                   std::optional<std::string>("Vestamorel"));
-        EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, list, "UninstallString"),
-                  std::optional<std::string>("\"" + RemovalFile(build) + "\""));
+        const auto uninstall = ReadString(HKEY_LOCAL_MACHINE, list, "UninstallString");
+        EXPECT_TRUE(uninstall && SamePath(*uninstall, "\"" + RemovalFile(build) + "\""))
+            << uninstall.value_or("(none)");
         EXPECT_TRUE(ReadString(HKEY_LOCAL_MACHINE, list, "DisplayIcon").has_value());
         // The installer's own uninstaller has no entry of its own.
         for (const auto& sub : SubKeys(HKEY_LOCAL_MACHINE, kUninstallKey))
@@ -387,7 +388,7 @@ class PackageJourney : public testing::Test {
         }
     }
 
-    // The removal started from the list entry's uninstall command, through to the restart.
+    // The removal started from the list entry's uninstall command, up to the restart.
     void Remove(Build build, const std::string& dir) {
         SCOPED_TRACE("removal " + ProductTag(build));
         auto command = ReadString(HKEY_LOCAL_MACHINE, ListKey(build), "UninstallString");
@@ -405,7 +406,8 @@ class PackageJourney : public testing::Test {
             ExpectRemoved(build, dir);
             Screenshot(Shot(build, "removal_done"));
             Answer(box, IDOK);
-            ASSERT_TRUE(RestartPrefix());
+            // The progress window stays; the user restarts Windows (the journey's next step).
+            EXPECT_TRUE(IsRunning(removal.get()));
         } else {
             MessageBoxInfo box = WaitForMessageBox(removal.get(), kStartMs);
             ASSERT_TRUE(box) << "no notice";
@@ -415,22 +417,18 @@ class PackageJourney : public testing::Test {
             ExpectRemoved(build, dir);
             Screenshot(Shot(build, "removal_done"));
             Answer(box, IDOK);
+            EXPECT_EQ(WaitForExit(removal.get(), kExitMs), std::optional<DWORD>(0));
             ASSERT_TRUE(WaitRestartDone());
-        }
-        EXPECT_TRUE(WaitUntil([&] { return !FileExists(RemovalFile(build)); }, kExitMs))
-            << RemovalFile(build) << " is still there after the restart";
-        if (build == Build::Ps2) {
-            EXPECT_FALSE(FileExists(WindowsDir() + "\\QMWS3Reg.exe"));
         }
     }
 };
 
-// A kernel-driver service for the file the setup placed, started at every start of Windows.
+// A kernel-driver service for the file the setup placed, loaded at every start of Windows.
 bool RegisterDriverService(Build build) {
     SC_HANDLE scm = OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CREATE_SERVICE);
     if (!scm) return false;
     const std::string name = DriverName(build);
-    const std::string image = "system32\\drivers\\" + name + ".sys";
+    const std::string image = "\\SystemRoot\\system32\\drivers\\" + name + ".sys";
     SC_HANDLE service =
         CreateServiceA(scm, name.c_str(), name.c_str(), SERVICE_ALL_ACCESS, SERVICE_KERNEL_DRIVER,
                        SERVICE_SYSTEM_START, SERVICE_ERROR_NORMAL, image.c_str(), nullptr, nullptr,
@@ -441,81 +439,103 @@ bool RegisterDriverService(Build build) {
     return ok;
 }
 
-// The serial package alone: set up into a folder with a blank, restart, logon, control panel,
-// a second setup over the running helper and an open control panel, removal, restart.
-TEST_F(PackageJourney, Serial) {
-    const std::string dir = "C:\\Program Files\\Touch Kiosk\\Serial Build";
-    ASSERT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, ProductKeyPath(Build::Serial)))
-        << "not a fresh prefix";
-    RunSetup(Build::Serial, dir);
-    if (HasFatalFailure()) return;
-    ExpectInstalled(Build::Serial, dir);
-    AnswerSerialNotice();
-    if (HasFatalFailure()) return;
-    {
-        BenchDriver driver(Build::Serial);
-        ASSERT_TRUE(driver.IsOpen()) << "the driver did not load at the restart";
-    }
-    ExpectLogonRun(Build::Serial, dir);
-    OpenControlPanel(Build::Serial);
-    if (HasFatalFailure()) return;
-    SetupOverRunningCopy(dir);
-    Remove(Build::Serial, dir);
+// Whether the driver's device opens, given the start of Windows time to load it.
+bool DriverLoaded(Build build) {
+    return WaitUntil([&] { return BenchDriver(build).IsOpen(); }, kStartMs, 250);
 }
 
-// The PS/2 package beside the serial one: the serial package set up into its own folder
-// first, then the PS/2 journey through to its removal, and the serial package still working.
-TEST_F(PackageJourney, Ps2BesideSerial) {
-    const std::string serialDir = WindowsDir().substr(0, 2) + "\\Program Files\\Vestamorel\\QM-COM";
-    const std::string dir = "C:\\Program Files\\Touch Kiosk\\PS2 Build";
+// A journey is a sequence of steps, each ending where Windows restarts: run.sh runs the steps
+// of one journey in order, in one fresh prefix, and restarts Wine between them (every program
+// ends, and the next start loads the drivers and runs the logon entries as Windows' start does).
+
+const std::string kSerialDir = "C:\\Program Files\\Touch Kiosk\\Serial Build";
+const std::string kSerialDefaultDir = "C:\\Program Files\\Vestamorel\\QM-COM";
+const std::string kPs2Dir = "C:\\Program Files\\Touch Kiosk\\PS2 Build";
+
+// The serial package alone, set up into a folder with a blank; the finisher restarts Windows.
+TEST_F(PackageJourney, Serial1Setup) {
+    ASSERT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, ProductKeyPath(Build::Serial)))
+        << "not a fresh prefix";
+    RunSetup(Build::Serial, kSerialDir);
+    if (HasFatalFailure()) return;
+    ExpectInstalled(Build::Serial, kSerialDir);
+    AnswerSerialNotice();
+}
+
+// After the restart: the driver loaded, the logon ran, the control panel from its shortcut;
+// a second setup over the running copy; the removal from the list entry, which restarts.
+TEST_F(PackageJourney, Serial2Restarted) {
+    ASSERT_TRUE(DriverLoaded(Build::Serial)) << "the driver did not load at the restart";
+    ExpectLogonRun(Build::Serial, kSerialDir);
+    OpenControlPanel(Build::Serial);
+    if (HasFatalFailure()) return;
+    SetupOverRunningCopy(kSerialDir);
+    Remove(Build::Serial, kSerialDir);
+}
+
+// The restart after the removal deleted the removal program.
+TEST_F(PackageJourney, Serial3Removed) {
+    EXPECT_FALSE(FileExists(RemovalFile(Build::Serial)));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, ProductKeyPath(Build::Serial)));
+    // The service entry went with the uninstaller: no driver at this start.
+    Sleep(5000);  // the time a driver at this start would have had
+    EXPECT_FALSE(BenchDriver(Build::Serial).IsOpen());
+}
+
+// The PS/2 package beside the serial one: the serial package in its own folder first.
+TEST_F(PackageJourney, SideBySide1SerialSetup) {
     ASSERT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, ProductKeyPath(Build::Ps2))) << "not a fresh prefix";
     RunSetup(Build::Serial, "");
     if (HasFatalFailure()) return;
+    ExpectInstalled(Build::Serial, kSerialDefaultDir);
     AnswerSerialNotice();
-    if (HasFatalFailure()) return;
-    ExpectInstalled(Build::Serial, serialDir);
+}
 
+// The PS/2 setup: the finisher's progress window, the registrar's device, and the window
+// staying until the user restarts.
+TEST_F(PackageJourney, SideBySide2Ps2Setup) {
     // Windows' own mouse INF, which the finisher and the registrar read.
     ASSERT_TRUE(WriteFileText(InfDir() + "\\MSMOUSE.inf", Fixture("MSMOUSE.inf")));
-    const DWORD start = GetTickCount();
-    RunSetup(Build::Ps2, dir);
+    RunSetup(Build::Ps2, kPs2Dir);
     if (HasFatalFailure()) return;
     HWND progress = WaitForCaption(kSetupTitle, kStartMs);
     ASSERT_TRUE(progress);
     EXPECT_EQ(Text(FindControl(progress, "lblMsg")), "Setup is updating your system...");
     MessageBoxInfo box = WaitForMessageBoxTitled(kRegistrarTitle, kStartMs * 2);
     ASSERT_TRUE(box) << "the registrar showed nothing";
-    std::printf("[ timing ] PS/2 setup to the registrar's box: %lu ms\n",
-                static_cast<unsigned long>(GetTickCount() - start));
     Screenshot("package_setup_progress_ps2");
     EXPECT_EQ(box.text, kInstalledText);
     Answer(box, IDOK);
-    ExpectInstalled(Build::Ps2, dir);
+    ExpectInstalled(Build::Ps2, kPs2Dir);
     EXPECT_EQ(IniValue(InfDir() + "\\QMWS3PS2.INF", "Strings", "OEM_CALL"), kDeviceText);
     bool touchDevice = false;
     for (const auto& d : RootDevicesWithId("*PNP0F03"))
         touchDevice |= d.description == kDeviceText + "(*PnP0F03)";
     EXPECT_TRUE(touchDevice) << "no *PNP0F03 device with the touch driver's package";
-    // The finisher's window stays until Windows restarts; the user restarts.
-    EXPECT_TRUE(IsVisible(progress));
+    EXPECT_TRUE(IsVisible(progress)) << "the finisher's window stays until Windows restarts";
     // The stand-in INF adds no service (see fixture/QMWS3PS2.INF): the bench registers the
-    // driver file the setup placed, as the real INF's service entry would.
-    ASSERT_TRUE(RegisterDriverService(Build::Ps2));
-    ASSERT_TRUE(RestartPrefix());
-    {
-        ASSERT_TRUE(StartDriverService(Build::Ps2)) << "the PS/2 driver does not start";
-        BenchDriver driver(Build::Ps2);
-        ASSERT_TRUE(driver.IsOpen());
-    }
-    ExpectLogonRun(Build::Ps2, dir);
+    // driver file the setup placed, as the real INF's service entry does.
+    EXPECT_TRUE(RegisterDriverService(Build::Ps2));
+}
+
+// After the restart: the PS/2 driver, the logon, the control panel; the removal from the list
+// entry up to the registrar's box.
+TEST_F(PackageJourney, SideBySide3Ps2Restarted) {
+    ASSERT_TRUE(DriverLoaded(Build::Ps2)) << "the driver did not load at the restart";
+    ExpectLogonRun(Build::Ps2, kPs2Dir);
     OpenControlPanel(Build::Ps2);
     if (HasFatalFailure()) return;
-    Remove(Build::Ps2, dir);
-    if (HasFatalFailure()) return;
+    Remove(Build::Ps2, kPs2Dir);
+}
 
-    SCOPED_TRACE("the serial package after the PS/2 one went");
-    ExpectInstalled(Build::Serial, serialDir);
-    EXPECT_TRUE(FileExists(WindowsDir() + "\\QMWS3Cde.exe"));
+// After the restart: the PS/2 removal program and the registrar are gone, and the serial
+// package still works.
+TEST_F(PackageJourney, SideBySide4Ps2Removed) {
+    EXPECT_FALSE(FileExists(RemovalFile(Build::Ps2)));
+    EXPECT_FALSE(FileExists(WindowsDir() + "\\QMWS3Reg.exe"));
+    EXPECT_TRUE(FileExists(InfDir() + "\\MSMOUSE.inf"));
+    ExpectInstalled(Build::Serial, kSerialDefaultDir);
+    ASSERT_TRUE(DriverLoaded(Build::Serial)) << "the serial driver is gone";
     OpenControlPanel(Build::Serial);
 }
 

@@ -92,37 +92,55 @@ code=${PIPESTATUS[0]}
 qm_log "runner ended with code $code after $((SECONDS - suite_start)) s"
 count_report "$xml" "$code"
 
-# The journeys the filter selects, listed by the runner.
-mapfile -t selected < <(wine "$runner" --gtest_list_tests "--gtest_filter=$filter" </dev/null 2>/dev/null |
-  tr -d '\r' | awk '/^[^ ]/ {suite=$1} /^  / {print suite $1}' | grep '^PackageJourney\.' || true)
-if [ ${#selected[@]} -gt 0 ]; then
-  qm_stop_server  # the bench's prefix rests while the journeys run
+# The journeys the filter selects, listed by the runner: PackageJourney.<Journey><N><Step>.
+# A journey's steps run in order, each in its own runner, in one fresh prefix; Wine restarts
+# between them (every program ends; the next start loads the drivers and runs the logon
+# entries).
+list_journeys() {
+  wine "$runner" --gtest_list_tests "--gtest_filter=$1" </dev/null 2>/dev/null | tr -d '\r' |
+    awk '/^[^ ]/ {suite=$1} /^  / {print suite $1}' | grep '^PackageJourney\.' || true
+}
+mapfile -t all_steps < <(list_journeys 'PackageJourney.*')
+mapfile -t groups < <(list_journeys "$filter" | sed 's/^PackageJourney\.//; s/[0-9].*//' | awk '!seen[$0]++')
+if [ ${#groups[@]} -gt 0 ]; then
+  qm_stop_server # the bench's prefix rests while the journeys run
   if ! qm_packages_ready; then
     failed=$((failed + 1))
   else
-    export QM_PACKAGE_DIR_WIN
-    QM_PACKAGE_DIR_WIN=$(winepath_of "$QM_PACKAGE_DIR")
-    for test in "${selected[@]}"; do
+    package_win=$(winepath_of "$QM_PACKAGE_DIR")
+    jprefix=$QM_BENCH_HOME/journey-prefix
+    for group in "${groups[@]}"; do
       jstart=$SECONDS
-      jprefix=$QM_BENCH_HOME/journey-prefix
       if ! qm_fresh_prefix "$jprefix"; then
-        qm_log "no fresh prefix for $test"
+        qm_log "no fresh prefix for the journey $group"
         failed=$((failed + 1))
         continue
       fi
-      jxml="$results/${test//./_}.xml"
-      (
-        export WINEPREFIX=$jprefix QM_PACKAGE_DIR=$QM_PACKAGE_DIR_WIN
-        qm_start_server
-        timeout --kill-after=20 900 wine "$runner" "--gtest_output=xml:$(winepath_of "$jxml")" \
-          "--gtest_filter=$test" </dev/null 2>&1
+      step=0
+      for test in "${all_steps[@]}"; do
+        case "$test" in PackageJourney.$group[0-9]*) ;; *) continue ;; esac
+        jxml="$results/${test//./_}.xml"
+        jlog="$results/${test//./_}.log"
+        # Into a file, not a pipe: the programs a step leaves running (until the restart) keep
+        # its output open.
+        (
+          export WINEPREFIX=$jprefix QM_PACKAGE_DIR=$package_win
+          # Every step after the first begins with the restart the one before ended at.
+          if [ $step -gt 0 ]; then qm_restart_prefix; else qm_start_server; fi
+          timeout --kill-after=20 900 wine "$runner" "--gtest_output=xml:$(winepath_of "$jxml")" \
+            "--gtest_filter=$test" </dev/null
+        ) >"$jlog" 2>&1
         jcode=$?
-        qm_stop_server
-        exit $jcode
-      ) | tee -a "$log"
-      jcode=${PIPESTATUS[0]}
-      qm_log "$test ended with code $jcode after $((SECONDS - jstart)) s"
-      count_report "$jxml" "$jcode"
+        cat "$jlog" | tee -a "$log"
+        count_report "$jxml" "$jcode"
+        step=$((step + 1))
+        if [ "$jcode" -ne 0 ]; then
+          qm_log "$test failed: the journey $group stops here"
+          break
+        fi
+      done
+      WINEPREFIX=$jprefix qm_stop_server
+      qm_log "journey $group: $((SECONDS - jstart)) s"
     done
   fi
 fi
