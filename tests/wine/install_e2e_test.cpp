@@ -373,7 +373,9 @@ class PackageJourney : public testing::Test {
     // What the real unins000.exe removed, seen before Windows restarts.
     void ExpectRemoved(Build build, const std::string& dir) {
         SCOPED_TRACE("removed " + ProductTag(build));
-        EXPECT_FALSE(FolderExists(dir)) << dir;
+        // The uninstaller's last act, from its copy in the temporary folder once the process
+        // the removal program waited for has ended: the folder with unins000.exe.
+        EXPECT_TRUE(WaitUntil([&] { return !FolderExists(dir); }, 10000)) << dir;
         EXPECT_FALSE(ReadString(HKEY_LOCAL_MACHINE, kRunKey, "TouchScreen " + ProductTag(build)));
         EXPECT_FALSE(FolderExists(Group(build)));
         EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, ListKey(build)));
