@@ -141,6 +141,37 @@ TEST(RegistrarE2E, CreatesARootDeviceFindsItAgainAndPutsTheMouseDriverBack) {
     EXPECT_TRUE(RootDevicesWithId(id).empty());
 }
 
+// The serial finisher on the bench's installation, with defaults and vendor data that reach
+// the edges of its number reading (Windows' own profile calls read them here); the journeys
+// below run it on the package's defaults.
+TEST(FinisherE2E, StoresTheInstalledDefaultsAndVendorThenRestarts) {
+    const Build build = Build::Serial;
+    std::vector<std::string> names = SettingNames();
+    for (const char* n : {"VenderName", "VenderStyle"}) names.push_back(n);
+    ProductKeyRestorer restore(build, names);
+    for (const auto& n : SettingNames()) DeleteValue(HKEY_LOCAL_MACHINE, ProductKeyPath(build), n);
+    const std::string dir = InstallDir(build);
+    ASSERT_TRUE(WriteFileText(dir + "\\setup.ini", kSetupIni));
+    ASSERT_TRUE(WriteFileText(dir + "\\setup.oem", kSetupOem));
+    ScopedProcess finisher(Start(ProgramPath(build, "QMwS3cdi.exe")));
+    ASSERT_TRUE(finisher.get());
+    MessageBoxInfo box = WaitForMessageBox(finisher.get(), kStartMs);
+    ASSERT_TRUE(box) << "no notice";
+    EXPECT_EQ(box.title, kSetupTitle);
+    EXPECT_EQ(box.flags, std::optional<UINT>(kInfoFlags));
+    for (const auto& [name, value] : StoredFromSetupIni())
+        EXPECT_EQ(ReadDword(HKEY_LOCAL_MACHINE, ProductKeyPath(build), name), value) << name;
+    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, ProductKeyPath(build), "VenderName"),
+              std::optional<std::string>("Journey Kiosks"));
+    EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, ProductKeyPath(build), "VenderStyle"),
+              std::optional<std::string>("21140212"));
+    Answer(box, IDOK);
+    EXPECT_EQ(WaitForExit(finisher.get(), kExitMs), std::optional<DWORD>(0));
+    EXPECT_TRUE(WaitRestartDone());
+    DeleteFileA((dir + "\\setup.ini").c_str());
+    DeleteFileA((dir + "\\setup.oem").c_str());
+}
+
 // ---- the journeys: the real setup programs in a fresh prefix --------------------------------
 // run.sh runs each PackageJourney test alone, in a new prefix that has seen nothing of the
 // bench, with QM_PACKAGE_DIR naming the folder of the setup programs.
