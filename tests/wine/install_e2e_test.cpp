@@ -388,7 +388,8 @@ class PackageJourney : public testing::Test {
                   "/VERYSILENT /SUPPRESSMSGBOXES /LOG=\"" + log + "\" /DIR=\"" + dir + "\""));
         ASSERT_TRUE(again.get());
         const auto code = WaitForExit(again.get(), kSetupMs);
-        EXPECT_TRUE(code && *code != 0) << "the setup went on over an open control panel";
+        // 7: the setup's preparing step refused.
+        EXPECT_EQ(code, std::optional<DWORD>(7)) << "the setup went on over an open control panel";
         EXPECT_FALSE(ProcessRunning(helper.c_str())) << "the helper was not closed";
         EXPECT_TRUE(IsRunning(panel.get()));
         EXPECT_NE(
