@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The main job: the control panel under Wine against the stand-in touch driver. On a fresh
-# Debian machine this installs what is needed, cross-compiles the programs, sets up the bench
-# (32-bit prefix, both stand-in drivers with a detected controller, both product keys, the
-# installed programs), starts the control panel, takes a screenshot of it and waits until the
-# program ends.
+# The main job: the package installed as a technician installs it, and its control panel
+# under Wine against the stand-in touch driver. On a fresh Debian machine this installs what
+# is needed, cross-compiles the programs, builds the setup program (with the stand-in driver),
+# runs it unattended in a fresh 32-bit prefix, answers the finisher, restarts Windows (the
+# driver loads, the startup program runs at logon), starts the control panel from its
+# Start-menu shortcut, takes a screenshot of it and waits until the program ends.
 #
 #   bash tools/main.sh [com|ps2] [--exit-after-screenshot]
 #
@@ -26,7 +27,7 @@ for arg in "$@"; do
     ps2 | PS2) variant=PS2 letter=p ;;
     --exit-after-screenshot | --no-wait) wait_for_end=0 ;;
     -h | --help)
-      sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'
+      sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'
       exit 0
       ;;
     *)
@@ -48,15 +49,20 @@ bash tools/setup.sh || die "the set-up failed"
 say "building the programs for 32-bit Windows"
 { cmake --preset windows >/dev/null && cmake --build --preset windows; } || die "the windows build failed"
 
+say "building the setup program of the $variant build"
+bash tools/package.sh "$variant" --driver build/windows/tests/wine/driver || die "the package build failed"
+setup="$PWD/build/package/TouchScreen-7.0.$variant-Setup.exe"
 program="QMwS3${letter}cp.exe"
-[ -n "$(find build/windows -type f -iname "$program" -print -quit)" ] ||
-  die "the build made no $program"
 
 # An existing display is used as it is; without one the bench starts Xvfb.
 if [ -z "${QM_BENCH_DISPLAY:-}" ] && [ -n "${DISPLAY:-}" ]; then
   export QM_BENCH_DISPLAY=$DISPLAY
 fi
+# A prefix of its own, new for every run: the machine the technician installs on.
+export QM_WINE_PREFIX=${QM_MAIN_PREFIX:-$PWD/build/wine/main-prefix}
 source tests/wine/bench_lib.sh
+tool="$QM_BUILD/tests/wine/qm_bench_tool.exe"
+[ -f "$tool" ] || die "the build made no $tool"
 
 app_pid=
 cleanup() {
@@ -69,16 +75,40 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-say "setting up the Wine bench (the first time takes a few minutes)"
-qm_bench_up || die "the bench could not be set up; see $QM_BENCH_HOME"
+say "preparing a fresh Wine prefix (the first time takes a few minutes)"
+{ mkdir -p "$QM_BENCH_HOME" && qm_ensure_32bit && qm_start_display && qm_fresh_prefix "$WINEPREFIX"; } ||
+  die "the prefix could not be set up; see $QM_BENCH_HOME"
+qm_start_server
+# Windows' own PS/2 mouse INF, which Wine lacks: the PS/2 finisher and registrar read it.
+[ "$variant" = PS2 ] && cp tests/wine/fixture/MSMOUSE.inf "$WINEPREFIX/drive_c/windows/inf/MSMOUSE.inf"
 
-install_dir=$(qm_install_dir_unix "$variant")
-[ -f "$install_dir/$program" ] || die "$program was not installed in $install_dir"
+say "installing $(basename "$setup") unattended (/VERYSILENT /SUPPRESSMSGBOXES)"
+start=$SECONDS
+qm_wine 300 "$setup" /VERYSILENT /SUPPRESSMSGBOXES >/dev/null 2>&1 || die "the setup failed"
+if [ "$variant" = COM ]; then
+  # The finisher's notice; OK restarts Windows.
+  notice=$(qm_wine 120 "$tool" answer "TouchScreen Driver Installation" 120 | tr -d '\r') ||
+    die "the setup finisher showed no notice: $notice"
+else
+  notice=$(qm_wine 120 "$tool" answer "Touchscreen Driver Register" 120 | tr -d '\r') ||
+    die "the driver registrar showed nothing: $notice"
+  # The stand-in INF carries no service entry: the stand-in driver is registered as the real
+  # INF's service entry would register it.
+  qm_wine 60 sc create QMWS3PS2 type= kernel start= system \
+    binPath= '\SystemRoot\system32\drivers\QMWS3PS2.sys' >/dev/null 2>&1
+fi
+say "the finisher said: $(echo "$notice" | tr '\n' ' ')"
+say "restarting Windows (the driver loads, the startup program runs at logon)"
+qm_restart_prefix
+say "installed and restarted in $((SECONDS - start)) s"
+
+target=$(qm_wine 60 "$tool" shortcut "TouchScreen QM-$variant\TouchScreen Control Panel.lnk" | tr -d '\r') ||
+  die "no Start-menu shortcut: $target"
 caption=" TouchScreen Control Panel #QM-$variant"
 log="$QM_BENCH_HOME/main-$variant.log"
 
-say "starting $(qm_install_dir_win "$variant")\\$program on display $DISPLAY"
-(cd "$install_dir" && exec wine "$program" </dev/null >"$log" 2>&1) &
+say "starting the Start-menu shortcut's target $target on display $DISPLAY"
+wine "$target" </dev/null >"$log" 2>&1 &
 app_pid=$!
 
 # Waits for the program's window (its caption; an error box carries the same title).

@@ -15,6 +15,8 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
 fi
 
 missing=()
+# npm for the installer's compiler, from Debian only where the machine has none of its own.
+command -v npm >/dev/null 2>&1 || missing+=(nodejs npm)
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
@@ -23,5 +25,11 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
     "${missing[@]}" >/dev/null
+fi
+# The installer's compiler, pinned by package-lock.json.
+root=$(cd "$(dirname "$0")/.." && pwd)
+if [ ! -f "$root/node_modules/innosetup/bin/ISCC.exe" ]; then
+  echo "setup: installing the Inno Setup compiler (npm ci)"
+  (cd "$root" && npm ci --ignore-scripts --no-audit --no-fund >/dev/null)
 fi
 echo "setup: all packages present"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: native suites under the sanitizers, the fuzz targets briefly, the
-# 32-bit Windows cross-compile with its executable check, and the Wine end-to-end suite.
+# 32-bit Windows cross-compile with its executable check, both setup programs, and the Wine
+# end-to-end suite (with the journeys through the setup programs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -34,6 +35,9 @@ if [ -f tools/check_executables.sh ]; then
   bash tools/check_executables_test.sh
   bash tools/check_executables.sh build/windows
 fi
+
+echo "== setup programs (Inno Setup under Wine, the bench's stand-in driver)"
+bash tools/package.sh --driver build/windows/tests/wine/driver
 
 if [ -f tests/wine/run.sh ]; then
   echo "== end to end under Wine"

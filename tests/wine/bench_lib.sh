@@ -334,3 +334,61 @@ qm_stop_shot_watcher() {
     QM_SHOT_WATCHER_PID=
   fi
 }
+
+# ---- fresh prefixes for the package's journeys ----------------------------------------------
+# A journey installs the real setup programs into a prefix that has seen nothing of the bench:
+# a copy of a pristine prefix (created once, with the bench's fonts) taken anew for every
+# journey, so no journey sees what another installed.
+
+QM_PACKAGE_DIR=${QM_PACKAGE_DIR:-$QM_ROOT/build/package}
+
+# The pristine prefix: made by the bench's own prefix step, then left untouched.
+qm_pristine_prefix() {
+  local pristine=$QM_BENCH_HOME/pristine-prefix
+  (
+    export WINEPREFIX=$pristine
+    qm_create_prefix || exit 1
+    # The version step may have started a server: the copies are taken from a prefix at rest.
+    timeout 120 wineserver -w || true
+    if [ ! -f "$WINEPREFIX/.qm-fonts" ]; then
+      qm_install_fonts
+      qm_font_replacements
+      timeout 120 wineserver -w || true
+      touch "$WINEPREFIX/.qm-fonts"
+    fi
+  ) || return 1
+  echo "$pristine"
+}
+
+# qm_fresh_prefix DIR: DIR becomes a new copy of the pristine prefix (its old server ended).
+qm_fresh_prefix() {
+  local dir=$1 pristine
+  pristine=$(qm_pristine_prefix) || return 1
+  if [ -d "$dir" ]; then
+    WINEPREFIX=$dir timeout 60 wineserver -k </dev/null >/dev/null 2>&1 || true
+    WINEPREFIX=$dir timeout 60 wineserver -w </dev/null >/dev/null 2>&1 || true
+    rm -rf "$dir"
+  fi
+  cp -a "$pristine" "$dir"
+}
+
+# The setup programs the journeys install; false (with the reason) when one is missing.
+qm_packages_ready() {
+  local b
+  for b in COM PS2; do
+    if [ ! -f "$QM_PACKAGE_DIR/TouchScreen-7.0.$b-Setup.exe" ]; then
+      qm_log "missing $QM_PACKAGE_DIR/TouchScreen-7.0.$b-Setup.exe: run 'bash tools/package.sh' first"
+      return 1
+    fi
+  done
+}
+
+# Restarts the current prefix as a machine restarts: every program ends (the server with
+# them), then Windows' start runs: the drivers of the services that start with Windows load,
+# the files marked for the restart go and the logon entries (HKLM Run) run. Wine's own restart
+# (ExitWindowsEx) keeps the services' processes, so no driver would load at it.
+qm_restart_prefix() {
+  qm_stop_server
+  qm_start_server
+  qm_wine 120 wineboot >/dev/null 2>&1 || qm_log "wineboot ended badly at the restart"
+}

@@ -1,6 +1,6 @@
-// The removal program under Wine: the question and its keys, and the uninstaller that takes
-// too long or is missing. (An uninstaller that ends in time is part of each build's journey
-// in install_e2e_test.cpp, through to the restart.)
+// The removal program under Wine: the question and its keys, and a stand-in uninstaller that
+// takes too long or is missing. (The package's real unins000.exe, which ends in time, is part
+// of each build's journey in install_e2e_test.cpp, through to the restart.)
 #include <gtest/gtest.h>
 
 #include <string>
