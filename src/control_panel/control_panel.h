@@ -32,6 +32,12 @@ struct ControlPanelPorts {
     Files& files;
     SystemSettings& systemSettings;
     Clock& clock;
+
+    // From the Win32 adapters or the simulated world, which name their parts alike.
+    template <class Adapters>
+    static ControlPanelPorts From(Adapters& a) {
+        return {a.device, a.registry, a.processes, a.windows, a.files, a.systemSettings, a.clock};
+    }
 };
 
 class MainForm;
@@ -115,5 +121,6 @@ void PrepareDialog(ControlPanel& cp, ui::Form& dialog, const DialogFrame& frame)
 // Exit codes of the control panel.
 inline constexpr int kExitNormal = 0;
 inline constexpr int kExitStartFailed = 1;
+inline constexpr int kControlPanelExitFault = kExitStartFailed;
 
 }  // namespace qm

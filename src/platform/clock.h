@@ -6,8 +6,11 @@
 namespace qm {
 
 class Clock {
+  protected:
+    // Never owned through the port.
+    ~Clock() = default;
+
   public:
-    virtual ~Clock() = default;
     // Milliseconds since an arbitrary start; never goes back and does not wrap.
     virtual std::uint64_t TickMilliseconds() = 0;
     // Gives the processor away for about `milliseconds` (0 just yields).

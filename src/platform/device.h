@@ -30,8 +30,11 @@ struct DeviceOpenArgs {
 };
 
 class Device {
+  protected:
+    // Never owned through the port.
+    ~Device() = default;
+
   public:
-    virtual ~Device() = default;
     virtual DeviceHandle Open(const DeviceOpenArgs& args) = 0;
     // One synchronous request; `in` and `out` may be the same memory. Returns the call's
     // result (nonzero = success) and writes the byte count reported.

@@ -40,9 +40,11 @@ inline constexpr std::uint32_t kInstallFlagForce = 0x1;
 inline constexpr std::uint32_t kClassNameChars = 32;
 
 class DeviceSetup {
-  public:
-    virtual ~DeviceSetup() = default;
+  protected:
+    // Never owned through the port.
+    ~DeviceSetup() = default;
 
+  public:
     // SetupDiGetClassDevs(no class, no enumerator, no window, DIGCF_PRESENT|DIGCF_ALLCLASSES).
     virtual DeviceInfoSet GetAllPresentDevices() = 0;
     // SetupDiEnumDeviceInfo; false (ERROR_NO_MORE_ITEMS) past the last element.

@@ -10,8 +10,11 @@
 namespace qm {
 
 class Files {
+  protected:
+    // Never owned through the port.
+    ~Files() = default;
+
   public:
-    virtual ~Files() = default;
     // Opens the file for reading and closes it at once; true when the open succeeded.
     // A folder or an unreadable file gives false.
     virtual bool CanOpenForReading(const std::string& path) = 0;

@@ -17,8 +17,11 @@ inline constexpr std::int32_t kSwShowNormal = 1;
 enum class WaitResult { Signalled, Timeout, Abandoned, Failed };
 
 class Processes {
+  protected:
+    // Never owned through the port.
+    ~Processes() = default;
+
   public:
-    virtual ~Processes() = default;
     // WinExec: the result is 32 or more on success.
     virtual std::uint32_t Exec(const std::string& commandLine, std::int32_t showState) = 0;
     // Starts a program the caller is going to wait for and returns its process opened for

@@ -9,8 +9,11 @@
 namespace qm {
 
 class Profile {
+  protected:
+    // Never owned through the port.
+    ~Profile() = default;
+
   public:
-    virtual ~Profile() = default;
     // Copies the value of `key` in `section` of the file at `path` (or `defaultText` when
     // there is none) into `buffer`, at most size - 1 characters followed by a NUL, and
     // returns the number of characters copied without the NUL. Section and key names

@@ -21,8 +21,11 @@ inline constexpr std::int32_t kErrorAccessDenied = 5;
 inline constexpr std::int32_t kErrorMoreData = 234;
 
 class RegistryPort {
+  protected:
+    // Never owned through the port.
+    ~RegistryPort() = default;
+
   public:
-    virtual ~RegistryPort() = default;
     // Each returns the Windows error code (0 = success).
     virtual std::int32_t CreateKey(RegKey root, const std::string& path, RegKey* out) = 0;
     virtual std::int32_t OpenKey(RegKey root, const std::string& path, RegKey* out) = 0;

@@ -31,8 +31,11 @@ struct PrivilegeResult {
 };
 
 class Restart {
+  protected:
+    // Never owned through the port.
+    ~Restart() = default;
+
   public:
-    virtual ~Restart() = default;
     // Enables "SeShutdownPrivilege" in the own process token (one privilege, enabled,
     // previous state requested), stopping at the first step that fails. The token is
     // closed again before returning.

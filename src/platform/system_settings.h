@@ -29,8 +29,11 @@ struct WorkArea {
 };
 
 class SystemSettings {
+  protected:
+    // Never owned through the port.
+    ~SystemSettings() = default;
+
   public:
-    virtual ~SystemSettings() = default;
     // SystemParametersInfoA(action, value, no pointer, flags) for the set actions above;
     // true on success.
     virtual bool SetParameter(std::uint32_t action, std::uint32_t value, std::uint32_t flags) = 0;

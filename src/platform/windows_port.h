@@ -9,8 +9,11 @@
 namespace qm {
 
 class Windows {
+  protected:
+    // Never owned through the port.
+    ~Windows() = default;
+
   public:
-    virtual ~Windows() = default;
     // SendMessageA; the reply is returned but the programs never examine it.
     virtual std::intptr_t Send(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
                                std::intptr_t lParam) = 0;

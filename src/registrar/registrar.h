@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/device_setup.h"
@@ -26,6 +27,7 @@ namespace qm {
 inline constexpr int kRegistrarExitNoRestart = 0;
 inline constexpr int kRegistrarExitRestart = 1;
 inline constexpr int kRegistrarExitFailed = 2;
+inline constexpr int kRegistrarExitFault = kRegistrarExitFailed;
 
 inline constexpr const char* kRegistrarTitle = "Touchscreen Driver Register";
 
@@ -47,6 +49,12 @@ struct RegistrarPorts {
     Restart& restart;
     // One piece of the trace (standard output).
     std::function<void(const std::string&)> trace;
+
+    // From the Win32 adapters or the simulated world, which name their parts alike.
+    template <class Adapters>
+    static RegistrarPorts From(Adapters& a, std::function<void(const std::string&)> trace) {
+        return {a.deviceSetup, a.files, a.restart, std::move(trace)};
+    }
 };
 
 class Registrar {

@@ -32,6 +32,12 @@ struct RemovalPorts {
     Files& files;
     Restart& restart;
     Clock& clock;
+
+    // From the Win32 adapters or the simulated world, which name their parts alike.
+    template <class Adapters>
+    static RemovalPorts From(Adapters& a) {
+        return {a.device, a.registry, a.processes, a.windows, a.files, a.restart, a.clock};
+    }
 };
 
 inline constexpr const char* kRemovalTitle = "TouchScreen Software Removal";
@@ -39,6 +45,7 @@ inline constexpr const char* kUninstallerFile = "unins000.exe";
 
 inline constexpr int kRemovalExitNormal = 0;
 inline constexpr int kRemovalExitFailed = 1;
+inline constexpr int kRemovalExitFault = kRemovalExitFailed;
 
 class RemovalForm;
 

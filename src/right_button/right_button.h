@@ -21,6 +21,12 @@ struct RightButtonPorts {
     Processes& processes;
     Windows& windows;
     SystemSettings& systemSettings;
+
+    // From the Win32 adapters or the simulated world, which name their parts alike.
+    template <class Adapters>
+    static RightButtonPorts From(Adapters& a) {
+        return {a.device, a.processes, a.windows, a.systemSettings};
+    }
 };
 
 class RbMainForm;
@@ -54,5 +60,7 @@ class RightButton {
   private:
     std::unique_ptr<RbMainForm> frmMain_;
 };
+
+inline constexpr int kRightButtonExitFault = RightButton::kExitStartFailed;
 
 }  // namespace qm

@@ -30,6 +30,12 @@ struct SetupFinisherPorts {
     Files& files;
     Processes& processes;
     Restart& restart;
+
+    // From the Win32 adapters or the simulated world, which name their parts alike.
+    template <class Adapters>
+    static SetupFinisherPorts From(Adapters& a) {
+        return {a.registry, a.profile, a.files, a.processes, a.restart};
+    }
 };
 
 inline constexpr const char* kSetupFinisherTitle = "TouchScreen Driver Installation";
@@ -38,6 +44,8 @@ inline constexpr const char* kPs2DefaultHardwareId = "*PNP0F03";
 
 inline constexpr int kSetupExitDone = 0;
 inline constexpr int kSetupExitNoProductData = 1;
+// Like a run without product data: the installer sees the finisher failed.
+inline constexpr int kSetupExitFault = kSetupExitNoProductData;
 
 // The hardware ID a PS/2 port's device instance path names ("ACPI\PNP0F13\4&..." gives
 // "*PNP0F13", "Root\*PNP0F03\0000" gives "*PNP0F03", with the stored case), or nothing when it

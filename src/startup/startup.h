@@ -32,7 +32,16 @@ struct StartupPorts {
     Files& files;
     SystemSettings& systemSettings;
     Clock& clock;
+
+    // From the Win32 adapters or the simulated world, which name their parts alike.
+    template <class Adapters>
+    static StartupPorts From(Adapters& a) {
+        return {a.device, a.registry, a.processes, a.windows, a.files, a.systemSettings, a.clock};
+    }
 };
+
+// The program sets no exit code of its own (0); an escaped fault ends it with 1.
+inline constexpr int kStartupExitFault = 1;
 
 class AboutForm;
 class StartupForm;

@@ -1,13 +1,10 @@
 # The shipped programs: each role is built once per hardware build from the same sources.
-# The entry file is the only variant-specific unit; the variant comes from the target.
+# The entry file (what the program shell runs) is the only variant-specific unit; the variant
+# comes from the target.
 enable_language(RC)
 set(QM_RES_DIR ${PROJECT_SOURCE_DIR}/res)
 
 function(qm_program target variant entry library description level)
-  set(entry_file ${CMAKE_CURRENT_SOURCE_DIR}/entry/${entry})
-  if(NOT EXISTS ${entry_file} OR NOT TARGET ${library})
-    return()
-  endif()
   if(variant STREQUAL "PS2")
     set(QM_VERSION_TEXT "7.0.PS2")
   else()
@@ -20,9 +17,12 @@ function(qm_program target variant entry library description level)
   set(QM_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest)
   configure_file(${QM_RES_DIR}/program.manifest.in ${QM_MANIFEST} @ONLY)
   configure_file(${QM_RES_DIR}/program.rc.in ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc @ONLY)
-  # The lean runtime is an object of the program (not of a library), so it replaces the
-  # runtime's own definitions instead of coming after them.
-  add_executable(${target} WIN32 ${entry_file} ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc
+  # The shell's WinMain and the lean runtime are objects of the program (not of a library):
+  # WinMain calls what the entry file defines, and the lean runtime replaces the runtime's
+  # own definitions instead of coming after them.
+  add_executable(${target} WIN32 ${CMAKE_CURRENT_SOURCE_DIR}/entry/${entry}
+                                 ${CMAKE_CURRENT_SOURCE_DIR}/shell/win_main.cpp
+                                 ${CMAKE_CURRENT_BINARY_DIR}/${target}.rc
                                  ${CMAKE_CURRENT_SOURCE_DIR}/runtime/lean_runtime.cpp)
   target_compile_definitions(${target} PRIVATE QM_VARIANT_${variant})
   target_link_libraries(${target} PRIVATE ${library} qm_win32)
@@ -42,6 +42,4 @@ qm_program(QMwS3pde PS2 removal_main.cpp qm_removal "TouchScreen Removal" requir
 qm_program(QMwS3reg PS2 registrar_main.cpp qm_registrar "TouchScreen Driver Registrar" requireAdministrator)
 
 # Only the registrar installs devices: the device installation libraries go to it alone.
-if(TARGET QMwS3reg)
-  target_link_libraries(QMwS3reg PRIVATE setupapi newdev)
-endif()
+target_link_libraries(QMwS3reg PRIVATE setupapi newdev)

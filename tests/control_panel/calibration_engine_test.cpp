@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "sim/world.h"
+#include "panel_fixture.h"
 
 namespace qm {
 namespace {
@@ -98,14 +98,7 @@ struct EngineBench {
     }
     void Script(const Finger& f) { world.driver.Script(f.samples); }
     std::vector<DriverParameterBlock> CalibrationsSent() const {
-        std::vector<DriverParameterBlock> sent;
-        for (const sim::DriverRequest& r : world.driver.Log()) {
-            if (r.code != IOCTL_TOUCH_SET_CALIBRATION) continue;
-            ParameterBytes bytes{};
-            std::copy_n(r.input.begin(), bytes.size(), bytes.begin());
-            sent.push_back(DecodeParameterBlock(bytes));
-        }
-        return sent;
+        return paneltest::CalibrationsSent(world.driver);
     }
     bool Shown(const std::string& event) const {
         return std::find(screen.events.begin(), screen.events.end(), event) != screen.events.end();

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "control_panel/control_panel.h"
 #include "control_panel/frm_calibration.h"
-#include "control_panel/frm_main.h"
-#include "sim/world.h"
+#include "panel_fixture.h"
 
 namespace qm {
 namespace {
@@ -36,15 +34,9 @@ struct Finger {
 };
 
 // The control panel, started, with the calibration screen one click away.
-struct Panel {
+struct Panel : paneltest::PanelRun {
     // On the world's 1024 x 768 screen, or on the one given.
-    explicit Panel(sim::HeadlessUi* screen = nullptr)
-        : world(kSerialVariant),
-          app(screen ? *screen : world.ui),
-          cp(app,
-             ControlPanelPorts{world.driver, world.registry, world.processes, world.windows,
-                               world.files, world.systemSettings, world.clock},
-             kSerialVariant) {
+    explicit Panel(sim::HeadlessUi* screen = nullptr) : PanelRun(kSerialVariant, screen) {
         world.InstallProductData();
         DriverParameterBlock& b = world.driver.Block();
         b.ComPort = 1;
@@ -113,14 +105,7 @@ struct Panel {
         return out;
     }
     std::vector<DriverParameterBlock> CalibrationsSent() const {
-        std::vector<DriverParameterBlock> sent;
-        for (const sim::DriverRequest& r : world.driver.Log()) {
-            if (r.code != IOCTL_TOUCH_SET_CALIBRATION) continue;
-            ParameterBytes bytes{};
-            std::copy_n(r.input.begin(), bytes.size(), bytes.begin());
-            sent.push_back(DecodeParameterBlock(bytes));
-        }
-        return sent;
+        return paneltest::CalibrationsSent(world.driver);
     }
     std::vector<std::uintptr_t> HelperCommands() const {
         std::vector<std::uintptr_t> out;
@@ -128,10 +113,6 @@ struct Panel {
             if (m.window == kHelperWindow) out.push_back(m.wParam);
         return out;
     }
-
-    sim::World world;
-    ui::Application app;
-    ControlPanel cp;
 };
 
 constexpr int kQuestionFlags = ui::vbYesNo | ui::vbQuestion | ui::vbSystemModal;

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "control_panel/control_panel.h"
-#include "control_panel/frm_main.h"
 #include "control_panel/frm_test.h"
-#include "sim/world.h"
+#include "panel_fixture.h"
 
 namespace qm {
 namespace {
@@ -14,14 +12,8 @@ constexpr ui::Color kGreen = ui::Rgb(0, 128, 0);
 constexpr ui::Color kMagenta = ui::Rgb(255, 0, 255);
 
 // The control panel, started, with the drawing test opened by its gesture.
-struct Panel {
-    explicit Panel(std::uint8_t touchMode = 2)
-        : world(kSerialVariant),
-          app(world.ui),
-          cp(app,
-             ControlPanelPorts{world.driver, world.registry, world.processes, world.windows,
-                               world.files, world.systemSettings, world.clock},
-             kSerialVariant) {
+struct Panel : paneltest::PanelRun {
+    explicit Panel(std::uint8_t touchMode = 2) : PanelRun(kSerialVariant) {
         world.InstallProductData();
         world.driver.Block().ComPort = 1;
         world.driver.Block().BaudRateIndex = 4;
@@ -41,10 +33,6 @@ struct Panel {
         return modes;
     }
     ui::Color Pixel(int x, int y) { return frm().picHome.Pixels().At(x, y); }
-
-    sim::World world;
-    ui::Application app;
-    ControlPanel cp;
 };
 
 TEST(DrawingTest, DragDropModeWhileOpenPreviousModeAfter) {

@@ -1,25 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "control_panel/control_panel.h"
-#include "control_panel/frm_main.h"
 #include "common_ui/product_icon.h"
-#include "sim/world.h"
+#include "panel_fixture.h"
 
 namespace qm {
 namespace {
 
 constexpr int kErrorFlags = ui::vbCritical | ui::vbSystemModal;
-const char* const kInstall = "C:\\Program Files\\TouchScreen";
+const char* const kInstall = paneltest::kInstallFolder;
 
 // One control panel run in a simulated world of one hardware build.
-struct Panel {
-    explicit Panel(const Variant& v, bool installed = true)
-        : world(v),
-          app(world.ui),
-          cp(app,
-             ControlPanelPorts{world.driver, world.registry, world.processes, world.windows,
-                               world.files, world.systemSettings, world.clock},
-             v) {
+struct Panel : paneltest::PanelRun {
+    explicit Panel(const Variant& v, bool installed = true) : PanelRun(v) {
         if (installed) world.InstallProductData(kInstall);
         DriverParameterBlock& b = world.driver.Block();
         b.ComPort = 1;
@@ -42,10 +34,6 @@ struct Panel {
     std::optional<std::uint32_t> StoredMode() const {
         return world.registry.ReadDword(kHkeyLocalMachine, world.ProductKey(), "CalibrationMode");
     }
-
-    sim::World world;
-    ui::Application app;
-    ControlPanel cp;
 };
 
 // A dialog of a later step, standing in so a test sees which form a gesture opens.

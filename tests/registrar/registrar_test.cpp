@@ -29,8 +29,8 @@ struct Machine {
     }
     SimDeviceSetup& setup() { return world.deviceSetup; }
     int Run(const std::vector<std::string>& args) {
-        Registrar registrar(app, RegistrarPorts{world.deviceSetup, world.files, world.restart,
-                                                [this](const std::string& s) { trace += s; }});
+        Registrar registrar(
+            app, RegistrarPorts::From(world, [this](const std::string& s) { trace += s; }));
         return registrar.Run(args);
     }
     int Install(const std::string& id = "*PNP0F03") { return Run({kTouchInf, id, "Install"}); }
@@ -255,8 +255,7 @@ TEST(RegistrarInstall, AFailedDriverUpdateRemovesTheNewDeviceAgain) {
     // The next search sees no device with the ID: nothing was left behind.
     m.setup().ClearFailures();
     m.trace.clear();
-    Registrar r(m.app, RegistrarPorts{m.world.deviceSetup, m.world.files, m.world.restart,
-                                      [&](const std::string& s) { m.trace += s; }});
+    Registrar r(m.app, RegistrarPorts::From(m.world, [&](const std::string& s) { m.trace += s; }));
     EXPECT_EQ(r.FindPresentDevice("*PNP0F03"), Registrar::Search::NotFound);
 
     // When the removal fails too, both are traced and the box is the same.

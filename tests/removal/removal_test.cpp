@@ -19,12 +19,7 @@ constexpr std::uint32_t kWmUser = 0x0400;
 
 struct Machine {
     explicit Machine(const Variant& v, bool installed = true)
-        : world(v),
-          app(world.ui),
-          removal(app,
-                  RemovalPorts{world.driver, world.registry, world.processes, world.windows,
-                               world.files, world.restart, world.clock},
-                  v) {
+        : world(v), app(world.ui), removal(app, RemovalPorts::From(world), v) {
         if (installed) world.InstallProductData(kInstall);
         world.ui.onUnscripted = [](const sim::HeadlessUi::Box& b) {
             return (b.flags & 7) == ui::vbOKOnly ? ui::vbOK : 0;

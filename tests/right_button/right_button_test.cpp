@@ -23,10 +23,7 @@ namespace {
 // another program.
 struct Copy {
     explicit Copy(sim::World& w)
-        : world(w),
-          app(w.ui),
-          rb(app, RightButtonPorts{w.driver, w.processes, w.windows, w.systemSettings}, w.variant) {
-    }
+        : world(w), app(w.ui), rb(app, RightButtonPorts::From(w), w.variant) {}
 
     // Starts the program (the headless run shows the window and returns).
     int Start() {

@@ -48,11 +48,8 @@ struct Install {
     }
     SetupFinisher& finisher() {
         if (!finisher_) {
-            finisher_ = std::make_unique<SetupFinisher>(
-                app,
-                SetupFinisherPorts{world.registry, world.profile, world.files, world.processes,
-                                   world.restart},
-                world.variant);
+            finisher_ = std::make_unique<SetupFinisher>(app, SetupFinisherPorts::From(world),
+                                                        world.variant);
         }
         return *finisher_;
     }

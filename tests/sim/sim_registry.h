@@ -45,7 +45,7 @@ class SimRegistry final : public RegistryPort {
     };
 
     SimRegistry();
-    ~SimRegistry() override;
+    ~SimRegistry();
 
     std::int32_t CreateKey(RegKey root, const std::string& path, RegKey* out) override;
     std::int32_t OpenKey(RegKey root, const std::string& path, RegKey* out) override;

@@ -1,5 +1,7 @@
 // The simulated world: every port's simulated adapter, gathered so a test builds one world
-// for one hardware build and hands its parts to the program code under test.
+// for one hardware build and hands its parts to the program code under test. Its parts carry
+// the names the Win32 adapters have in the program shell, so a program's ports are built the
+// same way from both: ControlPanelPorts::From(world).
 #pragma once
 
 #include "common/variant.h"
@@ -23,6 +25,7 @@ struct World {
     const Variant& variant;
     HeadlessUi ui;
     SimDriver driver;
+    SimDriver& device = driver;  // the device port is the driver model
     SimRegistry registry;
     SimProcesses processes;
     SimWindows windows;

@@ -17,12 +17,7 @@ inline constexpr const char* kMouseKey = "Control Panel\\Mouse";
 
 struct StartupRun {
     explicit StartupRun(const Variant& v, std::string arguments = "", bool installed = true)
-        : world(v),
-          app(world.ui),
-          program(app,
-                  StartupPorts{world.driver, world.registry, world.processes, world.windows,
-                               world.files, world.systemSettings, world.clock},
-                  v, arguments) {
+        : world(v), app(world.ui), program(app, StartupPorts::From(world), v, arguments) {
         if (installed) world.InstallProductData(kInstall);
         world.driver.Block().ComPort = 1;
     }

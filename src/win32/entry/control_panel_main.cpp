@@ -1,42 +1,12 @@
-// The control panel (QMwS3ccp / QMwS3pcp): the Win32 adapters handed to the portable program.
-#include <exception>
-
+// The control panel (QMwS3ccp / QMwS3pcp): what the program shell runs.
 #include "common/build_variant.h"
 #include "control_panel/control_panel.h"
-#include "win32/clock_win32.h"
-#include "win32/device_win32.h"
-#include "win32/files_win32.h"
-#include "win32/processes_win32.h"
-#include "win32/registry_win32.h"
-#include "win32/system_settings_win32.h"
-#include "win32/ui_backend.h"
-#include "win32/windows_win32.h"
+#include "win32/shell/shell.h"
 
-// Last: its MessageBox and DrawText macros would rename the toolkit's members.
-#include <windows.h>
+const int qm::win32::kProgramFaultExit = qm::kControlPanelExitFault;
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    qm::win32::Win32Ui ui;
-    try {
-        qm::ui::Application app(ui);
-        app.SetPath(ui.ProgramFolder());
-        app.SetPrevInstance(ui.AnotherInstanceRunning());
-
-        qm::win32::Win32Device device;
-        qm::win32::Win32Registry registry;
-        qm::win32::Win32Processes processes;
-        qm::win32::Win32Windows windows;
-        qm::win32::Win32Files files;
-        qm::win32::Win32SystemSettings systemSettings;
-        qm::win32::Win32Clock clock;
-        const qm::ControlPanelPorts ports{device, registry,       processes, windows,
-                                          files,  systemSettings, clock};
-        qm::ControlPanel controlPanel(app, ports, qm::kBuildVariant);
-        return controlPanel.Run();
-    } catch (const std::exception& e) {
-        ui.ReportFault(e.what());
-    } catch (...) {
-        ui.ReportFault("unknown exception");
-    }
-    return qm::kExitStartFailed;
+int qm::win32::RunProgram(Shell& shell) {
+    shell.app.SetPrevInstance(shell.ui.AnotherInstanceRunning());
+    ControlPanel controlPanel(shell.app, ControlPanelPorts::From(shell.adapters), kBuildVariant);
+    return controlPanel.Run();
 }
