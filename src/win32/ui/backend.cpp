@@ -11,7 +11,7 @@
 
 #include "ui/forms.h"
 #include "ui/render.h"
-#include "win32/ui_gdi.h"
+#include "win32/ui/gdi.h"
 
 // The toolkit's names, not the Win32 macros of the same spelling.
 #undef MessageBox
