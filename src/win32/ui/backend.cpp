@@ -1,47 +1,14 @@
-#include "win32/ui_backend.h"
-
-#include <windows.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <exception>
-#include <unordered_map>
 #include <vector>
 
-#include "ui/forms.h"
 #include "ui/render.h"
-#include "win32/ui/gdi.h"
-
-// The toolkit's names, not the Win32 macros of the same spelling.
-#undef MessageBox
-#undef DrawText
+#include "win32/ui/impl.h"
 
 namespace qm::win32 {
 
 using namespace qm::ui;
-
-namespace {
-
-constexpr const char* kFormClass = "QMForm";
-constexpr const char* kContainerClass = "QMContainer";
-constexpr const char* kWindowlessClass = "QMWindowless";
-constexpr const char* kNameProp = "QMControlName";
-constexpr const char* kBoxFlagsProp = "QMMessageBoxFlags";
-constexpr int kFirstControlId = 100;
-// Room below a drop-down's edit field for its list.
-constexpr int kDropDownListHeight = 160;
-
-Widget* WidgetOf(HWND hwnd);
-HWND HwndOf(const Widget& w) { return reinterpret_cast<HWND>(w.peer); }
-
-// The widget a window belongs to: the window itself or the nearest ancestor of ours (the
-// edit field inside an editable drop-down belongs to the drop-down).
-Widget* OwnerWidget(HWND hwnd) {
-    for (HWND h = hwnd; h; h = GetParent(h))
-        if (Widget* w = WidgetOf(h)) return w;
-    return nullptr;
-}
 
 int ShiftState() {
     int shift = 0;
@@ -51,7 +18,6 @@ int ShiftState() {
     return shift;
 }
 
-// Shift state of a mouse message: from its key flags, Alt from the keyboard.
 int MouseShift(WPARAM keys) {
     int shift = 0;
     if (keys & MK_SHIFT) shift |= vbShiftMask;
@@ -163,111 +129,12 @@ int ScreenDpi() {
     return dpi;
 }
 
-bool Reachable(const Widget& w) { return IsReachable(w); }
-
-}  // namespace
-
 // ====================================================================== Impl
-
-struct Win32Ui::Impl {
-    // The window procedures are plain functions; they reach the backend through this.
-    static Impl* current;
-
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    int dpi = ScreenDpi();
-    FontCache fonts{dpi};
-    BrushCache brushes;
-    struct Peer {
-        int id = 0;
-        ATOM name = 0;
-        // A drop-down's field height as last set (0: not yet).
-        int fieldHeight = 0;
-        // A hidden form's window waits for its place until it is shown.
-        bool placePending = false;
-    };
-    std::unordered_map<const Widget*, Peer> peers;
-    // Window to widget, kept in the process: every message to our windows looks its widget
-    // up, and a window property would cost a trip to the Wine server each time.
-    std::unordered_map<HWND, Widget*> widgets;
-    int nextId = kFirstControlId;
-    int screenPointer = vbDefault;
-    // Above zero while the backend itself changes windows: the notifications that causes
-    // are not the user's and reach no event.
-    int busy = 0;
-    // The key a dialog key or a swallowed key down leaves behind as a character.
-    WPARAM dropChar = 0;
-    // The widget a left button went down on (for Click on release).
-    Widget* pressed = nullptr;
-    HANDLE instanceMutex = nullptr;
-    HWND fallbackBoxOwner = nullptr;
-    std::string lastFault;
-    // The hidden owner of forms without a taskbar button (an owned window gets none).
-    HWND taskbarlessOwner = nullptr;
-    HWND TaskbarlessOwner();
-
-    static WNDPROC buttonProc, comboProc, scrollProc;
-
-    struct Busy {
-        explicit Busy(Impl& i) : impl(i) { ++impl.busy; }
-        ~Busy() { --impl.busy; }
-        Impl& impl;
-    };
-
-    Impl();
-    void RegisterClasses();
-
-    template <class F>
-    void Guarded(F&& f) {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            Fault(e.what());
-        } catch (...) {
-            Fault("unknown exception");
-        }
-    }
-    void Fault(const std::string& what);
-
-    // Peers.
-    HWND CreatePeer(Widget& w);
-    void Place(Widget& w);
-    void PushValue(Widget& w);
-    void PushList(ComboBox& combo);
-    void PushButtons(Form& form);
-    void PushFont(Widget& w, bool redraw = true);
-    void InvalidateContainer(Widget& w);
-    void Invalidate(HWND hwnd, bool erase);
-    void Restyle(Widget& w);
-
-    // Input.
-    bool PreTranslate(MSG& m);
-    void Process(MSG& m);
-    bool AccessKey(Form& form, char letter);
-    Widget* HitWindowless(Widget& container, int x, int y);
-    void Mouse(Widget& container, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    void ControlMouse(Widget& w, UINT msg, WPARAM wParam, LPARAM lParam);
-    bool SetCursorFor(Widget& w);
-    void Command(WPARAM wParam, LPARAM lParam, Widget& container);
-    void HScroll(HWND bar, int code, unsigned thumbWord);
-    LRESULT DefaultId(Form& form);
-
-    // Painting.
-    void PaintContainer(HWND hwnd, Widget& w);
-    void DrawLabels(HDC dc, Widget& container);
-    void DrawFrameBorder(HDC dc, Widget& frame, int width, int height);
-    void DrawGraphicalButton(const DRAWITEMSTRUCT& di, CommandButton& button);
-
-    static LRESULT CALLBACK ContainerProc(HWND, UINT, WPARAM, LPARAM);
-    static LRESULT CALLBACK WindowlessProc(HWND, UINT, WPARAM, LPARAM);
-    static LRESULT CALLBACK ControlProc(HWND, UINT, WPARAM, LPARAM);
-};
 
 Win32Ui::Impl* Win32Ui::Impl::current = nullptr;
 WNDPROC Win32Ui::Impl::buttonProc = nullptr;
 WNDPROC Win32Ui::Impl::comboProc = nullptr;
 WNDPROC Win32Ui::Impl::scrollProc = nullptr;
-
-namespace {
 
 Widget* WidgetOf(HWND hwnd) {
     Win32Ui::Impl* impl = Win32Ui::Impl::current;
@@ -276,13 +143,15 @@ Widget* WidgetOf(HWND hwnd) {
     return it == impl->widgets.end() ? nullptr : it->second;
 }
 
-// A window that goes without Destroy (with its parent, say) must not leave its handle
-// behind for a later window to inherit.
+Widget* OwnerWidget(HWND hwnd) {
+    for (HWND h = hwnd; h; h = GetParent(h))
+        if (Widget* w = WidgetOf(h)) return w;
+    return nullptr;
+}
+
 void ForgetWindow(HWND hwnd) {
     if (Win32Ui::Impl* impl = Win32Ui::Impl::current) impl->widgets.erase(hwnd);
 }
-
-}  // namespace
 
 Win32Ui::Impl::Impl() { RegisterClasses(); }
 
