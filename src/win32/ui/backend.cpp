@@ -10,14 +10,6 @@ namespace qm::win32 {
 
 using namespace qm::ui;
 
-int ShiftState() {
-    int shift = 0;
-    if (GetKeyState(VK_SHIFT) < 0) shift |= vbShiftMask;
-    if (GetKeyState(VK_CONTROL) < 0) shift |= vbCtrlMask;
-    if (GetKeyState(VK_MENU) < 0) shift |= vbAltMask;
-    return shift;
-}
-
 int MouseShift(WPARAM keys) {
     int shift = 0;
     if (keys & MK_SHIFT) shift |= vbShiftMask;
@@ -489,100 +481,6 @@ void Win32Ui::Impl::Restyle(Widget& w) {
 }
 
 // ---------------------------------------------------------------------- input
-
-bool Win32Ui::Impl::AccessKey(Form& form, char letter) { return PressAccessKey(form, letter); }
-
-// Keys go to the model first (key preview, KeyDown), then the dialog keys are handled as
-// the classic toolkit handles them; true when the message is used up.
-bool Win32Ui::Impl::PreTranslate(MSG& m) {
-    if (m.message < WM_KEYFIRST || m.message > WM_KEYLAST) return false;
-    Widget* owner = OwnerWidget(m.hwnd);
-    if (!owner) return false;
-    Form& form = owner->ParentForm();
-    if (!form.IsLoaded()) return false;
-    Widget* target = owner;
-    if (owner->GetKind() == Kind::Form && form.ActiveControl()) target = form.ActiveControl();
-    HWND formWnd = HwndOf(form);
-    const int shift = ShiftState();
-
-    switch (m.message) {
-        case WM_KEYDOWN:
-        case WM_SYSKEYDOWN: {
-            dropChar = 0;
-            int key = static_cast<int>(m.wParam);
-            Guarded([&] { key = target->DeliverKeyDown(key, shift); });
-            if (!form.IsLoaded() || !IsWindow(m.hwnd)) return true;
-            if (key == 0) {
-                dropChar = MapVirtualKeyA(static_cast<UINT>(m.wParam), 2);
-                return true;
-            }
-            Widget* focus = form.ActiveControl();
-            const bool isButton = focus && focus->GetKind() == Kind::CommandButton;
-            if (key == VK_TAB && !(shift & (vbCtrlMask | vbAltMask))) {
-                Guarded([&] {
-                    if (Widget* next = form.NextTabStop(focus, (shift & vbShiftMask) != 0))
-                        next->SetFocus();
-                });
-                dropChar = '\t';
-                return true;
-            }
-            if ((shift & vbAltMask) && key >= 'A' && key <= 'Z') {
-                Guarded([&] { AccessKey(form, static_cast<char>(key)); });
-                return true;
-            }
-            // The arrows move through an option group and select where they land.
-            if (focus && focus->GetKind() == Kind::OptionButton && shift == 0 && key >= VK_LEFT &&
-                key <= VK_DOWN) {
-                Guarded([&] {
-                    if (Widget* next = form.NextOption(focus, key == VK_LEFT || key == VK_UP)) {
-                        next->SetFocus();
-                        next->DeliverClick();
-                    }
-                });
-                return true;
-            }
-            const bool dropped = focus && focus->GetKind() == Kind::ComboBox && HwndOf(*focus) &&
-                                 SendMessageA(HwndOf(*focus), CB_GETDROPPEDSTATE, 0, 0);
-            if (!dropped && shift == 0 &&
-                ((key == VK_RETURN &&
-                  (isButton || (form.DefaultButton() && Reachable(*form.DefaultButton())))) ||
-                 (key == VK_ESCAPE && form.CancelButton() && Reachable(*form.CancelButton())))) {
-                m.wParam = static_cast<WPARAM>(key);
-                dropChar = key == VK_RETURN ? '\r' : 27;
-                if (IsDialogMessageA(formWnd, &m)) return true;
-                dropChar = 0;
-            }
-            m.wParam = static_cast<WPARAM>(key);
-            return false;
-        }
-        case WM_CHAR:
-        case WM_SYSCHAR: {
-            if (dropChar && m.wParam == dropChar) {
-                dropChar = 0;
-                return true;
-            }
-            int c = static_cast<int>(m.wParam);
-            Guarded([&] { c = target->DeliverKeyPress(c); });
-            if (!form.IsLoaded() || !IsWindow(m.hwnd) || c == 0) return true;
-            m.wParam = static_cast<WPARAM>(c);
-            return false;
-        }
-        case WM_KEYUP:
-        case WM_SYSKEYUP: {
-            int key = static_cast<int>(m.wParam);
-            Guarded([&] { key = target->DeliverKeyUp(key, shift); });
-            return !form.IsLoaded() || !IsWindow(m.hwnd) || key == 0;
-        }
-        default:
-            return false;
-    }
-}
-
-void Win32Ui::Impl::Process(MSG& m) {
-    if (PreTranslate(m)) return;
-    TranslateMessage(&m);
-    DispatchMessageA(&m);
-}
 
 Widget* Win32Ui::Impl::HitWindowless(Widget& container, int x, int y) {
     const auto& children = container.Children();
@@ -1356,57 +1254,6 @@ void Win32Ui::RunLoop(Application& app) {
         if (got < 0) return;
         impl_->Process(m);
     }
-}
-
-namespace {
-
-HHOOK g_boxHook = nullptr;
-UINT g_boxFlags = 0;
-
-// Marks the message box with the flags it was asked for, so a runner can read them.
-LRESULT CALLBACK MarkBox(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_ACTIVATE) {
-        HWND box = reinterpret_cast<HWND>(wParam);
-        char cls[32] = {};
-        GetClassNameA(box, cls, sizeof(cls));
-        if (lstrcmpA(cls, "#32770") == 0 && !GetPropA(box, kBoxFlagsProp))
-            SetPropA(box, kBoxFlagsProp,
-                     reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(g_boxFlags)));
-    }
-    return CallNextHookEx(g_boxHook, code, wParam, lParam);
-}
-
-}  // namespace
-
-int Win32Ui::MessageBox(const std::string& text, int flags, const std::string& title) {
-    // Owned by the visible form in front, so that form waits for the answer.
-    HWND owner = GetActiveWindow();
-    if (owner && !OwnerWidget(owner)) owner = nullptr;
-    if (owner && !IsWindowVisible(owner)) owner = nullptr;
-    if (!owner) owner = impl_->fallbackBoxOwner;
-
-    HHOOK outerHook = g_boxHook;
-    UINT outerFlags = g_boxFlags;
-    g_boxFlags = static_cast<UINT>(flags);
-    g_boxHook = SetWindowsHookExA(WH_CBT, MarkBox, nullptr, GetCurrentThreadId());
-    int answer = MessageBoxA(owner, text.c_str(), title.c_str(), static_cast<UINT>(flags));
-    if (g_boxHook) UnhookWindowsHookEx(g_boxHook);
-    g_boxHook = outerHook;
-    g_boxFlags = outerFlags;
-    if (answer == 0) {
-        // The box could not be shown: the answer that changes nothing.
-        switch (flags & 7) {
-            case vbOKOnly:
-                return vbOK;
-            case vbYesNo:
-                return vbNo;
-            case vbAbortRetryIgnore:
-                return vbAbort;
-            default:
-                return vbCancel;
-        }
-    }
-    return answer;
 }
 
 void Win32Ui::Beep() { MessageBeep(MB_OK); }

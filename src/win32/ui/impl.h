@@ -38,7 +38,6 @@ ui::Widget* OwnerWidget(HWND hwnd);
 // behind for a later window to inherit.
 void ForgetWindow(HWND hwnd);
 
-int ShiftState();
 // Shift state of a mouse message: from its key flags, Alt from the keyboard.
 int MouseShift(WPARAM keys);
 int HeldButtons(WPARAM keys);
