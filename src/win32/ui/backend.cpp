@@ -293,16 +293,6 @@ void Win32Ui::Impl::PushValue(Widget& w) {
     }
 }
 
-void Win32Ui::Impl::PushList(ComboBox& combo) {
-    HWND hwnd = HwndOf(combo);
-    if (!hwnd) return;
-    Busy b(*this);
-    SendMessageA(hwnd, CB_RESETCONTENT, 0, 0);
-    for (const std::string& item : combo.Items())
-        SendMessageA(hwnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-    PushValue(combo);
-}
-
 void Win32Ui::Impl::InvalidateContainer(Widget& w) {
     if (!w.Container()) return;
     Invalidate(HwndOf(*w.Container()), false);
