@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ui/render.h"
-#include "win32/ui/impl.h"
+#include "win32/ui/kinds.h"
 
 namespace qm::win32 {
 
@@ -23,9 +23,6 @@ int ScreenDpi() {
 // ====================================================================== Impl
 
 Win32Ui::Impl* Win32Ui::Impl::current = nullptr;
-WNDPROC Win32Ui::Impl::buttonProc = nullptr;
-WNDPROC Win32Ui::Impl::comboProc = nullptr;
-WNDPROC Win32Ui::Impl::scrollProc = nullptr;
 
 Widget* WidgetOf(HWND hwnd) {
     Win32Ui::Impl* impl = Win32Ui::Impl::current;
@@ -89,84 +86,25 @@ void Win32Ui::Impl::Fault(const std::string& what) {
 
 HWND Win32Ui::Impl::CreatePeer(Widget& w) {
     Busy b(*this);
+    const KindRow& row = RowOf(w.GetKind());
+    const bool isForm = w.GetKind() == Kind::Form;
     HWND parent = w.Container() ? HwndOf(*w.Container()) : nullptr;
-    const char* cls = nullptr;
-    DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
-    DWORD ex = 0;
-    std::string text = w.Caption();
+    if (isForm && !static_cast<Form&>(w).ShowInTaskbar()) parent = TaskbarlessOwner();
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | row.style;
+    DWORD ex = row.exStyle;
+    // Shown and enabled state go with the creation: a call each afterwards costs a round of
+    // window messages per control. A form's styles are its own whole (shown later).
+    if (w.Visible()) style |= WS_VISIBLE;
+    if (!w.Enabled()) style |= WS_DISABLED;
+    if (row.styles) row.styles(w, style, ex);
+    const std::string text = row.ownText ? std::string() : w.Caption();
     int id = nextId++;
     PixelRect r = w.PixelBounds();
-    int height = r.height;
-    // Shown and enabled state go with the creation: a call each afterwards costs a round of
-    // window messages per control.
-    if (w.GetKind() != Kind::Form && w.Visible()) style |= WS_VISIBLE;
-    if (!w.Enabled()) style |= WS_DISABLED;
-
-    switch (w.GetKind()) {
-        case Kind::Form: {
-            auto& form = static_cast<Form&>(w);
-            cls = kFormClass;
-            style = FormStyle(form);
-            ex = FormExStyle(form);
-            if (!form.ShowInTaskbar()) parent = TaskbarlessOwner();
-            break;
-        }
-        case Kind::CommandButton: {
-            auto& button = static_cast<CommandButton&>(w);
-            cls = "BUTTON";
-            style |= WS_TABSTOP | BS_MULTILINE;
-            if (button.Style() == vbButtonGraphical)
-                style |= BS_OWNERDRAW;
-            else
-                style |= button.Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-            break;
-        }
-        case Kind::OptionButton:
-            cls = "BUTTON";
-            style |= WS_TABSTOP | BS_RADIOBUTTON | BS_MULTILINE;
-            if (w.Alignment() == vbRightJustify) style |= BS_LEFTTEXT;
-            break;
-        case Kind::CheckBox:
-            cls = "BUTTON";
-            style |= WS_TABSTOP | BS_3STATE | BS_MULTILINE;
-            if (w.Alignment() == vbRightJustify) style |= BS_LEFTTEXT;
-            break;
-        case Kind::ComboBox:
-            cls = "COMBOBOX";
-            style |= WS_TABSTOP | WS_VSCROLL;
-            style |= static_cast<ComboBox&>(w).Style() == vbComboDropdownList
-                         ? CBS_DROPDOWNLIST
-                         : (CBS_DROPDOWN | CBS_AUTOHSCROLL);
-            height += kDropDownListHeight;
-            text.clear();
-            break;
-        case Kind::HScrollBar:
-            cls = "SCROLLBAR";
-            style |= WS_TABSTOP | SBS_HORZ;
-            text.clear();
-            break;
-        case Kind::Frame:
-            cls = kContainerClass;
-            style |= WS_CLIPCHILDREN;
-            ex |= WS_EX_CONTROLPARENT;
-            break;
-        case Kind::PictureBox:
-            cls = kContainerClass;
-            style |= WS_CLIPCHILDREN | WS_TABSTOP;
-            ex |= WS_EX_CONTROLPARENT;
-            if (w.BorderStyle() == vbFixedSingle) ex |= WS_EX_CLIENTEDGE;
-            break;
-        case Kind::Label:
-        case Kind::Shape:
-        case Kind::Image:
-            cls = kWindowlessClass;
-            break;
-    }
 
     HWND hwnd = CreateWindowExA(
-        ex, cls, text.c_str(), style, r.x, r.y, r.width, height, parent,
-        w.GetKind() == Kind::Form ? nullptr : reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-        instance, nullptr);
+        ex, row.windowClass, text.c_str(), style, r.x, r.y, r.width, r.height + row.extraHeight,
+        parent, isForm ? nullptr : reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
+        nullptr);
     if (!hwnd) return nullptr;
     widgets[hwnd] = &w;
     ATOM atom = GlobalAddAtomA(w.Name().c_str());
@@ -175,28 +113,17 @@ HWND Win32Ui::Impl::CreatePeer(Widget& w) {
     w.peer = reinterpret_cast<std::uintptr_t>(hwnd);
 
     if (w.IsWindowless()) SetWindowRgn(hwnd, CreateRectRgn(0, 0, 0, 0), FALSE);
-    if (cls == std::string("BUTTON")) {
+    if (row.nativeProc) {
         WNDPROC old = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc)));
-        if (!buttonProc) buttonProc = old;
-    } else if (w.GetKind() == Kind::ComboBox) {
-        WNDPROC old = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc)));
-        if (!comboProc) comboProc = old;
-    } else if (w.GetKind() == Kind::HScrollBar) {
-        WNDPROC old = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc)));
-        if (!scrollProc) scrollProc = old;
+        if (!*row.nativeProc) *row.nativeProc = old;
     }
     // Windows keep their creation order (each new child goes below its elder siblings), so
     // the window list reads as the design does; forms do not overlap windowed controls.
 
     // The window was made where the control is; only a drop-down's field height is left.
     PushFont(w, false);
-    if (w.GetKind() == Kind::ComboBox) {
-        PushList(static_cast<ComboBox&>(w));
-        Place(w);
-    }
+    if (row.fill) row.fill(*this, w);
     PushValue(w);
     if (w.IsWindowless()) InvalidateContainer(w);
     return hwnd;
@@ -206,23 +133,15 @@ void Win32Ui::Impl::Place(Widget& w) {
     HWND hwnd = HwndOf(w);
     if (!hwnd) return;
     Busy b(*this);
-    Peer& peer = peers[&w];
+    const KindRow& row = RowOf(w.GetKind());
     PixelRect r = w.PixelBounds();
-    int height = r.height;
-    if (w.GetKind() == Kind::ComboBox) {
-        // The closed field takes the control's height; the window includes the list. Setting
-        // the height lays the drop-down out afresh, so only a new height is set.
-        int field = std::max(8, r.height - 6);
-        if (peer.fieldHeight != field) {
-            SendMessageA(hwnd, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
-            peer.fieldHeight = field;
-        }
-        height += kDropDownListHeight;
-    }
+    if (row.fit) row.fit(*this, w, hwnd, r.height);
+    const int height = r.height + row.extraHeight;
     if (w.GetKind() == Kind::Form) {
         if (IsIconic(hwnd)) return;
         // A form's load moves and sizes it several times before it is shown; each move of a
         // top-level window goes out to the display, so only the last one is made, on showing.
+        Peer& peer = peers[&w];
         if (!IsWindowVisible(hwnd)) {
             peer.placePending = true;
             return;
@@ -247,50 +166,15 @@ void Win32Ui::Impl::PushFont(Widget& w, bool redraw) {
     SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fonts.Get(w.GetFont())),
                  redraw ? TRUE : FALSE);
     // A new font may size a drop-down's field anew.
-    if (w.GetKind() == Kind::ComboBox) peers[&w].fieldHeight = 0;
+    peers[&w].fieldHeight = 0;
 }
 
 void Win32Ui::Impl::PushValue(Widget& w) {
     HWND hwnd = HwndOf(w);
-    if (!hwnd) return;
+    const auto push = RowOf(w.GetKind()).pushValue;
+    if (!hwnd || !push) return;
     Busy b(*this);
-    switch (w.GetKind()) {
-        case Kind::OptionButton:
-            SendMessageA(hwnd, BM_SETCHECK,
-                         static_cast<OptionButton&>(w).Value() ? BST_CHECKED : BST_UNCHECKED, 0);
-            break;
-        case Kind::CheckBox: {
-            int v = static_cast<CheckBox&>(w).Value();
-            SendMessageA(
-                hwnd, BM_SETCHECK,
-                v == vbChecked ? BST_CHECKED : (v == vbGrayed ? BST_INDETERMINATE : BST_UNCHECKED),
-                0);
-            break;
-        }
-        case Kind::HScrollBar: {
-            const HScrollBar::NativeState native = static_cast<HScrollBar&>(w).Native();
-            SCROLLINFO si{};
-            si.cbSize = sizeof(si);
-            si.fMask = SIF_RANGE | SIF_POS;
-            si.nMin = native.min;
-            si.nMax = native.max;
-            si.nPos = native.pos;
-            SetScrollInfo(hwnd, SB_CTL, &si, TRUE);
-            break;
-        }
-        case Kind::ComboBox: {
-            auto& combo = static_cast<ComboBox&>(w);
-            SendMessageA(hwnd, CB_SETCURSEL, static_cast<WPARAM>(combo.ListIndex()), 0);
-            if (combo.Style() != vbComboDropdownList) {
-                char current[1024] = {};
-                GetWindowTextA(hwnd, current, sizeof(current));
-                if (combo.Text() != current) SetWindowTextA(hwnd, combo.Text().c_str());
-            }
-            break;
-        }
-        default:
-            break;
-    }
+    push(*this, w, hwnd);
 }
 
 void Win32Ui::Impl::InvalidateContainer(Widget& w) {
@@ -307,108 +191,10 @@ void Win32Ui::Impl::Restyle(Widget& w) {
     HWND hwnd = HwndOf(w);
     if (!hwnd) return;
     Busy b(*this);
-    switch (w.GetKind()) {
-        case Kind::Form: {
-            auto& form = static_cast<Form&>(w);
-            DWORD visible = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & WS_VISIBLE;
-            SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(FormStyle(form) | visible));
-            const DWORD ex = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE));
-            SetWindowLongA(hwnd, GWL_EXSTYLE,
-                           static_cast<LONG>(FormExStyle(form.BorderStyle()) |
-                                             (ex & static_cast<DWORD>(WS_EX_TOPMOST))));
-            Place(w);
-            SetWindowPos(
-                hwnd, nullptr, 0, 0, 0, 0,
-                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-            // Only the z-order call changes topmost; made only when it is to change.
-            if (form.Topmost() != ((ex & WS_EX_TOPMOST) != 0))
-                SetWindowPos(hwnd, form.Topmost() ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-            break;
-        }
-        case Kind::PictureBox: {
-            LONG ex = GetWindowLongA(hwnd, GWL_EXSTYLE);
-            ex = w.BorderStyle() == vbFixedSingle ? (ex | WS_EX_CLIENTEDGE)
-                                                  : (ex & ~static_cast<LONG>(WS_EX_CLIENTEDGE));
-            SetWindowLongA(hwnd, GWL_EXSTYLE, ex);
-            SetWindowPos(
-                hwnd, nullptr, 0, 0, 0, 0,
-                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-            break;
-        }
-        case Kind::CommandButton: {
-            auto& button = static_cast<CommandButton&>(w);
-            LONG style = GetWindowLongA(hwnd, GWL_STYLE) & ~static_cast<LONG>(BS_TYPEMASK);
-            style |= button.Style() == vbButtonGraphical
-                         ? BS_OWNERDRAW
-                         : (button.Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-            SetWindowLongA(hwnd, GWL_STYLE, style);
-            break;
-        }
-        case Kind::OptionButton:
-        case Kind::CheckBox: {
-            LONG style = GetWindowLongA(hwnd, GWL_STYLE) & ~static_cast<LONG>(BS_LEFTTEXT);
-            if (w.Alignment() == vbRightJustify) style |= BS_LEFTTEXT;
-            SetWindowLongA(hwnd, GWL_STYLE, style);
-            break;
-        }
-        default:
-            break;
-    }
+    if (const auto restyle = RowOf(w.GetKind()).restyle) restyle(*this, w, hwnd);
     Invalidate(hwnd, true);
     if (w.IsWindowless()) InvalidateContainer(w);
 }
-
-// ---------------------------------------------------------------------- input
-
-void Win32Ui::Impl::Command(WPARAM wParam, LPARAM lParam, Widget& container) {
-    const int code = HIWORD(wParam);
-    HWND ctl = reinterpret_cast<HWND>(lParam);
-    Widget* w = WidgetOf(ctl);
-    if (!w) {
-        // The dialog manager's Esc (and Enter without a default) come as IDCANCEL / IDOK.
-        Form& form = container.ParentForm();
-        if (LOWORD(wParam) == IDCANCEL) {
-            if (CommandButton* c = form.CancelButton())
-                if (Reachable(*c)) Guarded([&] { c->DeliverClick(); });
-        }
-        return;
-    }
-    if (busy) return;
-    switch (w->GetKind()) {
-        case Kind::CommandButton:
-            // A graphical (owner-drawn) button reports a quick second press as a double
-            // click; every press of a command button is a click.
-            if (code == BN_CLICKED || code == BN_DOUBLECLICKED) Guarded([&] { w->DeliverClick(); });
-            break;
-        case Kind::OptionButton:
-        case Kind::CheckBox:
-            if (code == BN_CLICKED) Guarded([&] { w->DeliverClick(); });
-            break;
-        case Kind::ComboBox: {
-            auto* combo = static_cast<ComboBox*>(w);
-            if (code == CBN_SELCHANGE) {
-                int index = static_cast<int>(SendMessageA(ctl, CB_GETCURSEL, 0, 0));
-                Guarded([&] { combo->DeliverPick(index); });
-            } else if (code == CBN_EDITCHANGE) {
-                int n = GetWindowTextLengthA(ctl);
-                std::string text(static_cast<std::size_t>(std::max(0, n)) + 1, '\0');
-                GetWindowTextA(ctl, text.data(), n + 1);
-                text.resize(static_cast<std::size_t>(std::max(0, n)));
-                Guarded([&] { combo->DeliverEdit(text); });
-            } else if (code == CBN_SETFOCUS) {
-                Guarded([&] { combo->DeliverGotFocus(); });
-            }
-            break;
-        }
-        default:
-            break;
-    }
-}
-
-// ---------------------------------------------------------------------- painting
-
-// ---------------------------------------------------------------------- window procedures
 
 // ====================================================================== Win32Ui
 
@@ -475,8 +261,7 @@ void Win32Ui::Update(Widget& widget, Prop what) {
     Impl::Busy b(impl);
     switch (what) {
         case Prop::Caption:
-            if (widget.GetKind() != Kind::ComboBox && widget.GetKind() != Kind::HScrollBar)
-                SetWindowTextA(hwnd, widget.Caption().c_str());
+            if (!RowOf(widget.GetKind()).ownText) SetWindowTextA(hwnd, widget.Caption().c_str());
             if (widget.IsWindowless())
                 impl.InvalidateContainer(widget);
             else if (widget.GetKind() == Kind::Frame)

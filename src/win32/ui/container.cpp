@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "ui/render.h"
-#include "win32/ui/impl.h"
+#include "win32/ui/kinds.h"
 
 namespace qm::win32 {
 
@@ -48,6 +48,66 @@ DWORD FormExStyle(const Form& form) {
 
 // Mouse on a form, frame or picture box: the windowless control under the pointer gets it,
 // otherwise the container itself. Click follows a left press and release on one widget.
+namespace {
+
+void FormStyles(const Widget& w, DWORD& style, DWORD& ex) {
+    const auto& form = static_cast<const Form&>(w);
+    style = FormStyle(form);
+    ex = FormExStyle(form);
+}
+
+void RestyleForm(Win32Ui::Impl& impl, Widget& w, HWND hwnd) {
+    auto& form = static_cast<Form&>(w);
+    DWORD visible = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & WS_VISIBLE;
+    SetWindowLongA(hwnd, GWL_STYLE, static_cast<LONG>(FormStyle(form) | visible));
+    const DWORD ex = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE));
+    SetWindowLongA(hwnd, GWL_EXSTYLE,
+                   static_cast<LONG>(FormExStyle(form.BorderStyle()) |
+                                     (ex & static_cast<DWORD>(WS_EX_TOPMOST))));
+    impl.Place(w);
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    // Only the z-order call changes topmost; made only when it is to change.
+    if (form.Topmost() != ((ex & WS_EX_TOPMOST) != 0))
+        SetWindowPos(hwnd, form.Topmost() ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void PictureBoxStyles(const Widget& w, DWORD&, DWORD& ex) {
+    if (w.BorderStyle() == vbFixedSingle) ex |= WS_EX_CLIENTEDGE;
+}
+
+void RestylePictureBox(Win32Ui::Impl&, Widget& w, HWND hwnd) {
+    LONG ex = GetWindowLongA(hwnd, GWL_EXSTYLE);
+    ex = w.BorderStyle() == vbFixedSingle ? (ex | WS_EX_CLIENTEDGE)
+                                          : (ex & ~static_cast<LONG>(WS_EX_CLIENTEDGE));
+    SetWindowLongA(hwnd, GWL_EXSTYLE, ex);
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+}  // namespace
+
+const KindRow kFormRow{
+    .windowClass = kFormClass,
+    .styles = FormStyles,
+    .restyle = RestyleForm,
+};
+
+const KindRow kFrameRow{
+    .windowClass = kContainerClass,
+    .style = WS_CLIPCHILDREN,
+    .exStyle = WS_EX_CONTROLPARENT,
+};
+
+const KindRow kPictureBoxRow{
+    .windowClass = kContainerClass,
+    .style = WS_CLIPCHILDREN | WS_TABSTOP,
+    .exStyle = WS_EX_CONTROLPARENT,
+    .styles = PictureBoxStyles,
+    .restyle = RestylePictureBox,
+};
+
 void Win32Ui::Impl::Mouse(Widget& container, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     const int x = static_cast<short>(LOWORD(lParam));
     const int y = static_cast<short>(HIWORD(lParam));
@@ -163,6 +223,30 @@ void Win32Ui::Impl::PaintContainer(HWND hwnd, Widget& w) {
     EndPaint(hwnd, &ps);
 }
 
+void Win32Ui::Impl::Command(WPARAM wParam, LPARAM lParam, Widget& container) {
+    HWND ctl = reinterpret_cast<HWND>(lParam);
+    if (!WidgetOf(ctl)) {
+        // The dialog manager's Esc (and Enter without a default) come as IDCANCEL / IDOK.
+        Form& form = container.ParentForm();
+        if (LOWORD(wParam) == IDCANCEL) {
+            if (CommandButton* c = form.CancelButton())
+                if (Reachable(*c)) Guarded([&] { c->DeliverClick(); });
+        }
+        return;
+    }
+    Reflect(ctl, WM_COMMAND, wParam, lParam);
+}
+
+bool Win32Ui::Impl::Reflect(HWND ctl, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Widget* c = WidgetOf(ctl);
+    if (!c) return false;
+    // What the backend's own changes make a control report is not the user's doing; a
+    // control is drawn whenever it asks.
+    if (busy && msg != WM_DRAWITEM) return false;
+    const KindRow& row = RowOf(c->GetKind());
+    return row.notify && row.notify(*this, *c, ctl, msg, wParam, lParam);
+}
+
 LRESULT CALLBACK Win32Ui::Impl::ContainerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCDESTROY) ForgetWindow(hwnd);
     Impl* impl = current;
@@ -195,8 +279,7 @@ LRESULT CALLBACK Win32Ui::Impl::ContainerProc(HWND hwnd, UINT msg, WPARAM wParam
             impl->Command(wParam, lParam, *w);
             return 0;
         case WM_HSCROLL:
-            if (lParam)
-                impl->HScroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam), HIWORD(wParam));
+            impl->Reflect(reinterpret_cast<HWND>(lParam), msg, wParam, lParam);
             return 0;
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
@@ -205,7 +288,7 @@ LRESULT CALLBACK Win32Ui::Impl::ContainerProc(HWND hwnd, UINT msg, WPARAM wParam
             Widget* c = WidgetOf(reinterpret_cast<HWND>(lParam));
             if (!c && msg != WM_CTLCOLORSTATIC && msg != WM_CTLCOLORBTN)
                 c = OwnerWidget(reinterpret_cast<HWND>(lParam));
-            if (!c || c->GetKind() == Kind::CommandButton) break;
+            if (!c || RowOf(c->GetKind()).systemColors) break;
             HDC dc = reinterpret_cast<HDC>(wParam);
             Color back = c->Resolve(c->BackColor());
             SetTextColor(dc, ToColorRef(c->Resolve(c->ForeColor())));
@@ -213,13 +296,8 @@ LRESULT CALLBACK Win32Ui::Impl::ContainerProc(HWND hwnd, UINT msg, WPARAM wParam
             return reinterpret_cast<LRESULT>(impl->brushes.Get(back));
         }
         case WM_DRAWITEM: {
-            auto* di = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-            Widget* c = di ? WidgetOf(di->hwndItem) : nullptr;
-            if (c && c->GetKind() == Kind::CommandButton) {
-                impl->Guarded(
-                    [&] { impl->DrawGraphicalButton(*di, static_cast<CommandButton&>(*c)); });
-                return TRUE;
-            }
+            const auto* di = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (di && impl->Reflect(di->hwndItem, msg, wParam, lParam)) return TRUE;
             break;
         }
         case WM_MOUSEMOVE:

@@ -84,8 +84,6 @@ struct Win32Ui::Impl {
     HWND taskbarlessOwner = nullptr;
     HWND TaskbarlessOwner();
 
-    static WNDPROC buttonProc, comboProc, scrollProc;
-
     struct Busy {
         explicit Busy(Impl& i) : impl(i) { ++impl.busy; }
         ~Busy() { --impl.busy; }
@@ -127,14 +125,14 @@ struct Win32Ui::Impl {
     void ControlMouse(ui::Widget& w, UINT msg, WPARAM wParam, LPARAM lParam);
     bool SetCursorFor(ui::Widget& w);
     void Command(WPARAM wParam, LPARAM lParam, ui::Widget& container);
-    void HScroll(HWND bar, int code, unsigned thumbWord);
+    // Hands a notification to the row of the control that sent it; true when handled.
+    bool Reflect(HWND control, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT DefaultId(ui::Form& form);
 
     // Painting.
     void PaintContainer(HWND hwnd, ui::Widget& w);
     void DrawLabels(HDC dc, ui::Widget& container);
     void DrawFrameBorder(HDC dc, ui::Widget& frame, int width, int height);
-    void DrawGraphicalButton(const DRAWITEMSTRUCT& di, ui::CommandButton& button);
 
     static LRESULT CALLBACK ContainerProc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK WindowlessProc(HWND, UINT, WPARAM, LPARAM);

@@ -1,7 +1,7 @@
 // The window procedure every native control (button, drop-down, scroll bar) is subclassed
 // with: the model hears the mouse first, the pointer follows the model's MousePointer, and
 // a focus change reaches GotFocus; the rest is the control's own.
-#include "win32/ui/impl.h"
+#include "win32/ui/kinds.h"
 
 namespace qm::win32 {
 
@@ -85,8 +85,7 @@ void Win32Ui::Impl::ControlMouse(Widget& w, UINT msg, WPARAM wParam, LPARAM lPar
             case WM_LBUTTONDOWN:
             case WM_LBUTTONDBLCLK:
                 w.DeliverMouse(MouseAction::Down, vbLeftButton, shift, x, y);
-                if (msg == WM_LBUTTONDBLCLK && w.GetKind() != Kind::CommandButton &&
-                    w.GetKind() != Kind::OptionButton && w.GetKind() != Kind::CheckBox)
+                if (msg == WM_LBUTTONDBLCLK && !RowOf(w.GetKind()).doubleClickIsPress)
                     w.DeliverDblClick();
                 break;
             case WM_RBUTTONDOWN:
@@ -119,30 +118,31 @@ bool Win32Ui::Impl::SetCursorFor(Widget& w) {
     return true;
 }
 
+namespace {
+
+// The window procedure a subclassed native control was made with; a window already
+// forgotten (on its way out) is known by its class.
+WNDPROC NativeProcOf(HWND hwnd, const Widget* w) {
+    if (w) {
+        const WNDPROC* proc = RowOf(w->GetKind()).nativeProc;
+        return proc ? *proc : nullptr;
+    }
+    char cls[32] = {};
+    GetClassNameA(hwnd, cls, sizeof(cls));
+    for (int k = 0; k <= static_cast<int>(Kind::Image); ++k) {
+        const KindRow& row = RowOf(static_cast<Kind>(k));
+        if (row.nativeProc && lstrcmpiA(cls, row.windowClass) == 0) return *row.nativeProc;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 LRESULT CALLBACK Win32Ui::Impl::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCDESTROY) ForgetWindow(hwnd);
     Impl* impl = current;
     Widget* w = WidgetOf(hwnd);
-    WNDPROC original = nullptr;
-    if (w) {
-        switch (w->GetKind()) {
-            case Kind::ComboBox:
-                original = comboProc;
-                break;
-            case Kind::HScrollBar:
-                original = scrollProc;
-                break;
-            default:
-                original = buttonProc;
-                break;
-        }
-    } else {
-        char cls[32] = {};
-        GetClassNameA(hwnd, cls, sizeof(cls));
-        original = lstrcmpiA(cls, "COMBOBOX") == 0    ? comboProc
-                   : lstrcmpiA(cls, "SCROLLBAR") == 0 ? scrollProc
-                                                      : buttonProc;
-    }
+    const WNDPROC original = NativeProcOf(hwnd, w);
     if (!original) return DefWindowProcA(hwnd, msg, wParam, lParam);
     if (!impl || !w) return CallWindowProcA(original, hwnd, msg, wParam, lParam);
 

@@ -1,11 +1,13 @@
 // Labels, shapes and images: painted by their container, as the classic toolkit's windowless
 // controls are. Each keeps a window of its own with an empty region, so it hides nothing yet
 // carries its name, caption and state for another process to read.
-#include "win32/ui/impl.h"
+#include "win32/ui/kinds.h"
 
 namespace qm::win32 {
 
 using namespace qm::ui;
+
+const KindRow kWindowlessRow{.windowClass = kWindowlessClass};
 
 Widget* Win32Ui::Impl::HitWindowless(Widget& container, int x, int y) {
     const auto& children = container.Children();
