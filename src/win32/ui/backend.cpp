@@ -75,6 +75,16 @@ HWND Win32Ui::Impl::TaskbarlessOwner() {
     return taskbarlessOwner;
 }
 
+void Win32Ui::Impl::GuardedCall(void (*call)(void*), void* context) {
+    try {
+        call(context);
+    } catch (const std::exception& e) {
+        Fault(e.what());
+    } catch (...) {
+        Fault("unknown exception");
+    }
+}
+
 void Win32Ui::Impl::Fault(const std::string& what) {
     lastFault = what;
     OutputDebugStringA(("QM forms: " + what + "\n").c_str());

@@ -11,6 +11,7 @@
 
 #include <exception>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 #include "ui/forms.h"
@@ -93,16 +94,14 @@ struct Win32Ui::Impl {
     Impl();
     void RegisterClasses();
 
+    // Runs f; an exception it throws is reported as a fault instead of unwinding through
+    // the system's window procedure. One catching body serves every call.
     template <class F>
     void Guarded(F&& f) {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            Fault(e.what());
-        } catch (...) {
-            Fault("unknown exception");
-        }
+        using Call = std::remove_reference_t<F>;
+        GuardedCall([](void* context) { (*static_cast<Call*>(context))(); }, &f);
     }
+    void GuardedCall(void (*call)(void*), void* context);
     void Fault(const std::string& what);
 
     // Peers.

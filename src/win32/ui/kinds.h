@@ -20,10 +20,10 @@ struct KindRow {
     DWORD style = 0;
     DWORD exStyle = 0;
     void (*styles)(const ui::Widget& w, DWORD& style, DWORD& exStyle) = nullptr;
-    // The window text is not the caption (a drop-down's is its text, a scroll bar has none).
-    bool ownText = false;
     // The window reaches this far below the control (a drop-down's list).
     int extraHeight = 0;
+    // The window text is not the caption (a drop-down's is its text, a scroll bar has none).
+    bool ownText = false;
     // The control keeps the system's colours (a push button), not the model's.
     bool systemColors = false;
     // A double click on the window is a second press (a button's), not DblClick.
