@@ -1,9 +1,8 @@
+// The `Backend` methods of the Win32 forms backend and what every control kind shares: a
+// peer window made from its kind's row, placed, given its font and value, and destroyed.
 #include <algorithm>
 #include <cctype>
-#include <cmath>
-#include <vector>
 
-#include "ui/render.h"
 #include "win32/ui/kinds.h"
 
 namespace qm::win32 {
@@ -192,6 +191,13 @@ void Win32Ui::Impl::InvalidateContainer(Widget& w) {
     Invalidate(HwndOf(*w.Container()), false);
 }
 
+void Win32Ui::Impl::Redraw(Widget& w, bool erase) {
+    if (w.IsWindowless())
+        InvalidateContainer(w);
+    else
+        Invalidate(HwndOf(w), erase);
+}
+
 void Win32Ui::Impl::Invalidate(HWND hwnd, bool erase) {
     // A window out of sight is painted whole when it comes into sight.
     if (hwnd && IsWindowVisible(hwnd)) InvalidateRect(hwnd, nullptr, erase ? TRUE : FALSE);
@@ -306,25 +312,16 @@ void Win32Ui::Update(Widget& widget, Prop what) {
             break;
         case Prop::Enabled:
             EnableWindow(hwnd, widget.Enabled() ? TRUE : FALSE);
-            if (widget.IsWindowless())
-                impl.InvalidateContainer(widget);
-            else
-                impl.Invalidate(hwnd, false);
+            impl.Redraw(widget, false);
             break;
         case Prop::Colors:
         case Prop::Picture:
         case Prop::Surface:
-            if (widget.IsWindowless())
-                impl.InvalidateContainer(widget);
-            else
-                impl.Invalidate(hwnd, what != Prop::Surface);
+            impl.Redraw(widget, what != Prop::Surface);
             break;
         case Prop::Font:
             impl.PushFont(widget);
-            if (widget.IsWindowless())
-                impl.InvalidateContainer(widget);
-            else
-                impl.Invalidate(hwnd, true);
+            impl.Redraw(widget, true);
             break;
         case Prop::Appearance:
             impl.Restyle(widget);

@@ -121,49 +121,29 @@ void Win32Ui::Impl::Mouse(Widget& container, HWND hwnd, UINT msg, WPARAM wParam,
         oy = r.y;
     }
     const int shift = MouseShift(wParam);
+    const int px = x - ox, py = y - oy;
     Guarded([&] {
-        switch (msg) {
-            case WM_MOUSEMOVE:
-                target->DeliverMouse(MouseAction::Move, HeldButtons(wParam), shift, x - ox, y - oy);
-                break;
-            case WM_LBUTTONDOWN:
-                pressed = target;
-                SetCapture(hwnd);
-                target->DeliverMouse(MouseAction::Down, vbLeftButton, shift, x - ox, y - oy);
-                break;
-            case WM_RBUTTONDOWN:
-                target->DeliverMouse(MouseAction::Down, vbRightButton, shift, x - ox, y - oy);
-                break;
-            case WM_MBUTTONDOWN:
-                target->DeliverMouse(MouseAction::Down, vbMiddleButton, shift, x - ox, y - oy);
-                break;
-            case WM_LBUTTONUP: {
-                Widget* was = pressed;
-                pressed = nullptr;
-                if (GetCapture() == hwnd) ReleaseCapture();
-                target->DeliverMouse(MouseAction::Up, vbLeftButton, shift, x - ox, y - oy);
-                if (was == target && IsWindow(hwnd)) {
-                    PixelRect r =
-                        target == &container ? container.ClientPixelRect() : target->PixelBounds();
-                    int w = r.width, h = r.height;
-                    if (x - ox >= 0 && y - oy >= 0 && x - ox < w && y - oy < h)
-                        target->DeliverClick();
-                }
-                break;
-            }
-            case WM_RBUTTONUP:
-                target->DeliverMouse(MouseAction::Up, vbRightButton, shift, x - ox, y - oy);
-                break;
-            case WM_MBUTTONUP:
-                target->DeliverMouse(MouseAction::Up, vbMiddleButton, shift, x - ox, y - oy);
-                break;
-            case WM_LBUTTONDBLCLK:
-                pressed = target;
-                SetCapture(hwnd);
+        if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
+            pressed = target;
+            SetCapture(hwnd);
+            if (msg == WM_LBUTTONDBLCLK) {
                 target->DeliverDblClick();
-                break;
-            default:
-                break;
+                return;
+            }
+        }
+        MouseAction action = MouseAction::Move;
+        int button = 0;
+        if (!MouseEventOf(msg, wParam, action, button)) return;
+        Widget* was = pressed;
+        if (msg == WM_LBUTTONUP) {
+            pressed = nullptr;
+            if (GetCapture() == hwnd) ReleaseCapture();
+        }
+        target->DeliverMouse(action, button, shift, px, py);
+        if (msg == WM_LBUTTONUP && was == target && IsWindow(hwnd)) {
+            PixelRect r =
+                target == &container ? container.ClientPixelRect() : target->PixelBounds();
+            if (px >= 0 && py >= 0 && px < r.width && py < r.height) target->DeliverClick();
         }
     });
 }
@@ -269,6 +249,10 @@ LRESULT CALLBACK Win32Ui::Impl::ContainerProc(HWND hwnd, UINT msg, WPARAM wParam
         if (!IsWindow(hwnd) || WidgetOf(hwnd) != w) return 0;
     }
 
+    if (IsMouseMessage(msg)) {
+        impl->Mouse(*w, hwnd, msg, wParam, lParam);
+        return 0;
+    }
     switch (msg) {
         case WM_ERASEBKGND:
             return 1;
@@ -300,16 +284,6 @@ LRESULT CALLBACK Win32Ui::Impl::ContainerProc(HWND hwnd, UINT msg, WPARAM wParam
             if (di && impl->Reflect(di->hwndItem, msg, wParam, lParam)) return TRUE;
             break;
         }
-        case WM_MOUSEMOVE:
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP:
-        case WM_LBUTTONDBLCLK:
-        case WM_RBUTTONDOWN:
-        case WM_RBUTTONUP:
-        case WM_MBUTTONDOWN:
-        case WM_MBUTTONUP:
-            impl->Mouse(*w, hwnd, msg, wParam, lParam);
-            return 0;
         case WM_SETCURSOR:
             if (LOWORD(lParam) == HTCLIENT && impl->SetCursorFor(*w)) return TRUE;
             break;

@@ -39,9 +39,16 @@ ui::Widget* OwnerWidget(HWND hwnd);
 // behind for a later window to inherit.
 void ForgetWindow(HWND hwnd);
 
+// The mouse messages the model hears; the right and middle double clicks are left to the
+// system.
+inline bool IsMouseMessage(UINT msg) {
+    return msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONUP && msg != WM_RBUTTONDBLCLK;
+}
+// What a mouse message is to the model: the action and its button (for a move, the buttons
+// held). False for the left double click, which each receiver handles its own way.
+bool MouseEventOf(UINT msg, WPARAM wParam, ui::MouseAction& action, int& button);
 // Shift state of a mouse message: from its key flags, Alt from the keyboard.
 int MouseShift(WPARAM keys);
-int HeldButtons(WPARAM keys);
 HCURSOR CursorFor(int pointer);
 DWORD FormStyle(const ui::Form& form);
 DWORD FormExStyle(int borderStyle);
@@ -113,6 +120,8 @@ struct Win32Ui::Impl {
     void PushFont(ui::Widget& w, bool redraw = true);
     void InvalidateContainer(ui::Widget& w);
     void Invalidate(HWND hwnd, bool erase);
+    // A windowless control is drawn by its container, any other by its own window.
+    void Redraw(ui::Widget& w, bool erase);
     void Restyle(ui::Widget& w);
 
     // Input.

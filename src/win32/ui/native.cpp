@@ -7,13 +7,7 @@ namespace qm::win32 {
 
 using namespace qm::ui;
 
-int MouseShift(WPARAM keys) {
-    int shift = 0;
-    if (keys & MK_SHIFT) shift |= vbShiftMask;
-    if (keys & MK_CONTROL) shift |= vbCtrlMask;
-    if (GetKeyState(VK_MENU) < 0) shift |= vbAltMask;
-    return shift;
-}
+namespace {
 
 int HeldButtons(WPARAM keys) {
     int held = 0;
@@ -21,6 +15,43 @@ int HeldButtons(WPARAM keys) {
     if (keys & MK_RBUTTON) held |= vbRightButton;
     if (keys & MK_MBUTTON) held |= vbMiddleButton;
     return held;
+}
+
+}  // namespace
+
+bool MouseEventOf(UINT msg, WPARAM wParam, MouseAction& action, int& button) {
+    static const struct {
+        UINT msg;
+        MouseAction action;
+        int button;
+    } events[] = {
+        {WM_LBUTTONDOWN, MouseAction::Down, vbLeftButton},
+        {WM_LBUTTONUP, MouseAction::Up, vbLeftButton},
+        {WM_RBUTTONDOWN, MouseAction::Down, vbRightButton},
+        {WM_RBUTTONUP, MouseAction::Up, vbRightButton},
+        {WM_MBUTTONDOWN, MouseAction::Down, vbMiddleButton},
+        {WM_MBUTTONUP, MouseAction::Up, vbMiddleButton},
+    };
+    if (msg == WM_MOUSEMOVE) {
+        action = MouseAction::Move;
+        button = HeldButtons(wParam);
+        return true;
+    }
+    for (const auto& e : events) {
+        if (e.msg != msg) continue;
+        action = e.action;
+        button = e.button;
+        return true;
+    }
+    return false;
+}
+
+int MouseShift(WPARAM keys) {
+    int shift = 0;
+    if (keys & MK_SHIFT) shift |= vbShiftMask;
+    if (keys & MK_CONTROL) shift |= vbCtrlMask;
+    if (GetKeyState(VK_MENU) < 0) shift |= vbAltMask;
+    return shift;
 }
 
 HCURSOR CursorFor(int pointer) {
@@ -77,35 +108,15 @@ void Win32Ui::Impl::ControlMouse(Widget& w, UINT msg, WPARAM wParam, LPARAM lPar
     const int x = static_cast<short>(LOWORD(lParam));
     const int y = static_cast<short>(HIWORD(lParam));
     const int shift = MouseShift(wParam);
+    // A double click is a press again to the native control, and DblClick unless it is a
+    // button's (there it is the second press only).
+    const bool dblClick = msg == WM_LBUTTONDBLCLK;
+    MouseAction action = MouseAction::Down;
+    int button = vbLeftButton;
+    if (!dblClick && !MouseEventOf(msg, wParam, action, button)) return;
     Guarded([&] {
-        switch (msg) {
-            case WM_MOUSEMOVE:
-                w.DeliverMouse(MouseAction::Move, HeldButtons(wParam), shift, x, y);
-                break;
-            case WM_LBUTTONDOWN:
-            case WM_LBUTTONDBLCLK:
-                w.DeliverMouse(MouseAction::Down, vbLeftButton, shift, x, y);
-                if (msg == WM_LBUTTONDBLCLK && !RowOf(w.GetKind()).doubleClickIsPress)
-                    w.DeliverDblClick();
-                break;
-            case WM_RBUTTONDOWN:
-                w.DeliverMouse(MouseAction::Down, vbRightButton, shift, x, y);
-                break;
-            case WM_MBUTTONDOWN:
-                w.DeliverMouse(MouseAction::Down, vbMiddleButton, shift, x, y);
-                break;
-            case WM_LBUTTONUP:
-                w.DeliverMouse(MouseAction::Up, vbLeftButton, shift, x, y);
-                break;
-            case WM_RBUTTONUP:
-                w.DeliverMouse(MouseAction::Up, vbRightButton, shift, x, y);
-                break;
-            case WM_MBUTTONUP:
-                w.DeliverMouse(MouseAction::Up, vbMiddleButton, shift, x, y);
-                break;
-            default:
-                break;
-        }
+        w.DeliverMouse(action, button, shift, x, y);
+        if (dblClick && !RowOf(w.GetKind()).doubleClickIsPress) w.DeliverDblClick();
     });
 }
 
@@ -146,18 +157,12 @@ LRESULT CALLBACK Win32Ui::Impl::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, 
     if (!original) return DefWindowProcA(hwnd, msg, wParam, lParam);
     if (!impl || !w) return CallWindowProcA(original, hwnd, msg, wParam, lParam);
 
+    if (IsMouseMessage(msg)) {
+        impl->ControlMouse(*w, msg, wParam, lParam);
+        if (!IsWindow(hwnd)) return 0;
+        return CallWindowProcA(original, hwnd, msg, wParam, lParam);
+    }
     switch (msg) {
-        case WM_MOUSEMOVE:
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP:
-        case WM_LBUTTONDBLCLK:
-        case WM_RBUTTONDOWN:
-        case WM_RBUTTONUP:
-        case WM_MBUTTONDOWN:
-        case WM_MBUTTONUP:
-            impl->ControlMouse(*w, msg, wParam, lParam);
-            if (!IsWindow(hwnd)) return 0;
-            break;
         case WM_SETCURSOR:
             if (LOWORD(lParam) == HTCLIENT && impl->SetCursorFor(*w)) return TRUE;
             break;

@@ -55,28 +55,21 @@ void Win32Ui::Impl::DrawLabels(HDC dc, Widget& container) {
 }
 
 LRESULT CALLBACK Win32Ui::Impl::WindowlessProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (IsMouseMessage(msg)) {
+        // Mouse input sent to the window itself (the user's goes to the container, which the
+        // empty region lets through) is the container's, at the same place.
+        HWND parent = GetParent(hwnd);
+        if (!parent) return 0;
+        POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        MapWindowPoints(hwnd, parent, &p, 1);
+        return SendMessageA(parent, msg, wParam, MAKELPARAM(p.x, p.y));
+    }
     switch (msg) {
         case WM_NCDESTROY:
             ForgetWindow(hwnd);
             return DefWindowProcA(hwnd, msg, wParam, lParam);
         case WM_NCHITTEST:
             return HTTRANSPARENT;
-        case WM_MOUSEMOVE:
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP:
-        case WM_LBUTTONDBLCLK:
-        case WM_RBUTTONDOWN:
-        case WM_RBUTTONUP:
-        case WM_MBUTTONDOWN:
-        case WM_MBUTTONUP: {
-            // Mouse input sent to the window itself (the user's goes to the container, which
-            // the empty region lets through) is the container's, at the same place.
-            HWND parent = GetParent(hwnd);
-            if (!parent) return 0;
-            POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-            MapWindowPoints(hwnd, parent, &p, 1);
-            return SendMessageA(parent, msg, wParam, MAKELPARAM(p.x, p.y));
-        }
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT: {
