@@ -1,4 +1,4 @@
-#include "win32/ui_gdi.h"
+#include "win32/ui/gdi.h"
 
 #include <algorithm>
 #include <cmath>
