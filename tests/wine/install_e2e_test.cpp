@@ -12,6 +12,7 @@
 #include "runner/bench.h"
 #include "runner/companions.h"
 #include "runner/double_click.h"
+#include "runner/program_test.h"
 
 namespace qm::wine {
 namespace {
@@ -235,10 +236,10 @@ class JourneyTest : public testing::TestWithParam<Build> {
         ASSERT_EQ(before->rbWindow, -1) << "a helper is still registered";
         auto block = driver.PeekBlock();
         ASSERT_TRUE(block);
-        ASSERT_NE((*block)[field::ComPort], 0) << "the driver reports no controller";
-        const bool helperWanted =
-            (*block)[field::RightButtonFunction] == 1 &&
-            !((*block)[field::RightButtonAutoMode] != 0 && (*block)[field::VirtualButton] == 4);
+        ASSERT_NE((*block)[QM_BLOCK_COM_PORT], 0) << "the driver reports no controller";
+        const bool helperWanted = (*block)[QM_BLOCK_RIGHT_BUTTON_FUNCTION] == 1 &&
+                                  !((*block)[QM_BLOCK_RIGHT_BUTTON_AUTO_MODE] != 0 &&
+                                    (*block)[QM_BLOCK_VIRTUAL_BUTTON] == 4);
 
         const auto& stored = StoredFromSetupIni();
         const DoubleClick installed{*stored.at("DoubleClickSpeed"),
@@ -321,7 +322,7 @@ class JourneyTest : public testing::TestWithParam<Build> {
         auto block = driver.PeekBlock();
         ASSERT_TRUE(block);
         for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(U16(*block, field::CalibrationData + 2 * i), kCornerCalibration[i]) << i;
+            EXPECT_EQ(U16(*block, QM_BLOCK_CALIBRATION_DATA + 2 * i), kCornerCalibration[i]) << i;
         Click(FindControl(main, "cmdExit"));
         EXPECT_EQ(WaitForExit(panel.get(), kExitMs), std::optional<DWORD>(0));
     }
@@ -432,9 +433,7 @@ TEST_P(JourneyTest, InstallCalibrateRemoveAndRestart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBuilds, JourneyTest, testing::Values(Build::Serial, Build::Ps2),
-                         [](const testing::TestParamInfo<Build>& info) {
-                             return std::string(info.param == Build::Serial ? "Serial" : "Ps2");
-                         });
+                         BuildName);
 
 }  // namespace
 }  // namespace qm::wine
