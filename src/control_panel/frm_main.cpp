@@ -211,6 +211,7 @@ void MainForm::LayOutForBuild() {
 
 void MainForm::SetUpSupportButton() {
     const std::string& folder = cp_.store.InstallPath;
+    // Kept as spelt: see "Names kept as spelt" in README.md.
     if (FileExists(cp_.ports.files, folder + "\\QMVender.Cut")) {
         cmdSupport.SetCaption("");
         cmdSupport.SetEnabled(false);
@@ -221,21 +222,47 @@ void MainForm::SetUpSupportButton() {
 }
 
 void MainForm::ShowStatusLines() {
-    const DriverParameterBlock& b = cp_.link.Block();
-    const NameTables& n = cp_.names;
+    ShowSerialPortLine();
+    // The PS/2 build hides the power save row.
+    if (!cp_.variant.isPs2) ShowSleepTimeLine();
+    ShowTouchModeLine();
+    ShowFeedbackSoundLine();
+    ShowSensitivityLine();
+    ShowMouseSpeedLine();
+}
+
+void MainForm::ShowSerialPortLine() {
     if (cp_.variant.isPs2) {
         lblSerialPort.SetCaption("TouchScreen or Mouse found on PS/2 port");
-    } else {
-        lblSerialPort.SetCaption(
-            SerialPortLineText(n, b.ComPort, b.BasePort, b.Irq, b.BaudRateIndex));
-        lblSleepTime.SetCaption(PowerDownText(b.PowerDownTime));
+        return;
     }
+    const DriverParameterBlock& b = cp_.link.Block();
+    lblSerialPort.SetCaption(
+        SerialPortLineText(cp_.names, b.ComPort, b.BasePort, b.Irq, b.BaudRateIndex));
+}
+
+void MainForm::ShowSleepTimeLine() {
+    lblSleepTime.SetCaption(PowerDownText(cp_.link.Block().PowerDownTime));
+}
+
+void MainForm::ShowTouchModeLine() {
+    const DriverParameterBlock& b = cp_.link.Block();
     lblVirtualButton.SetCaption(
-        TouchModeText(n, b.VirtualButton, b.RightButtonFunction, b.RightButtonAutoMode));
-    lblFeedbackSound.SetCaption(FeedbackSoundText(n, b.FeedbackSound));
-    lblSensitivity.SetCaption(SensitivityText(b.Sensitivity));
-    lblMouseSpeed.SetCaption(
-        MouseSpeedText(n, b.MouseHSpeed, b.MouseVSpeed, b.MouseAcceleration, b.MouseBypass));
+        TouchModeText(cp_.names, b.VirtualButton, b.RightButtonFunction, b.RightButtonAutoMode));
+}
+
+void MainForm::ShowFeedbackSoundLine() {
+    lblFeedbackSound.SetCaption(FeedbackSoundText(cp_.names, cp_.link.Block().FeedbackSound));
+}
+
+void MainForm::ShowSensitivityLine() {
+    lblSensitivity.SetCaption(SensitivityText(cp_.link.Block().Sensitivity));
+}
+
+void MainForm::ShowMouseSpeedLine() {
+    const DriverParameterBlock& b = cp_.link.Block();
+    lblMouseSpeed.SetCaption(MouseSpeedText(cp_.names, b.MouseHSpeed, b.MouseVSpeed,
+                                            b.MouseAcceleration, b.MouseBypass));
 }
 
 void MainForm::FillCalibrationList() {
@@ -248,13 +275,7 @@ void MainForm::FillCalibrationList() {
 
 void MainForm::OpenDialog(ui::Form* dialog, bool hideFirst) {
     // A dialog this program does not carry yet: the button does nothing.
-    if (!dialog) return;
-    ui::Screen& screen = App().screen;
-    screen.SetMousePointer(ui::vbHourglass);
-    if (hideFirst) Hide();
-    dialog->Show();
-    if (!hideFirst) Hide();
-    screen.SetMousePointer(ui::vbDefault);
+    if (dialog) HandOverWindow(*this, *dialog, hideFirst);
 }
 
 void MainForm::cmdMouseSpeed_Click() { OpenDialog(cp_.FindForm("frmMouseSpeed"), false); }

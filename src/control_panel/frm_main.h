@@ -42,6 +42,7 @@ class MainForm : public ui::Form {
     ui::ComboBox cboCalibration{*this, "cboCalibration"};
     ui::CommandButton cmdSupport{*this, "cmdSupport"};
     ui::CommandButton cmdExit{*this, "cmdExit"};
+    // Kept as spelt: see "Names kept as spelt" in README.md.
     ui::CommandButton cmdSensivitity{*this, "cmdSensivitity"};
     ui::Label lblSensitivity{*this, "lblSensitivity"};
     ui::Label lblDetection{*this, "lblDetection"};
@@ -51,8 +52,15 @@ class MainForm : public ui::Form {
 
     BrandingHeader Header() { return {picLogo, lblOemTitle, lblSystem}; }
 
-    // The status lines, from the parameter block; the dialogs call it again after a change.
+    // The status lines, from the parameter block: all of them at load, and each dialog's
+    // own line again when the driver has taken its Apply. Each line is composed here only.
     void ShowStatusLines();
+    void ShowSerialPortLine();
+    void ShowSleepTimeLine();
+    void ShowTouchModeLine();
+    void ShowFeedbackSoundLine();
+    void ShowSensitivityLine();
+    void ShowMouseSpeedLine();
 
   protected:
     void Form_Load() override;
@@ -63,7 +71,7 @@ class MainForm : public ui::Form {
     void LayOutForBuild();
     void SetUpSupportButton();
     void FillCalibrationList();
-    // Hourglass, hide this window, show the dialog (none yet for a later dialog), normal.
+    // The form by name, so a test can stand in its own; nullptr: the button does nothing.
     void OpenDialog(ui::Form* dialog, bool hideFirst);
     bool Fail(int exitCode);
 
