@@ -58,39 +58,30 @@ std::uint32_t Bits(std::int32_t v) { return static_cast<std::uint32_t>(v); }
 std::int16_t Signed16(std::uint16_t v) { return static_cast<std::int16_t>(v); }
 std::int32_t Signed32(std::uint32_t v) { return static_cast<std::int32_t>(v); }
 
-// The single-byte fields of the block, encoded and decoded alike.
-struct ByteField {
-    std::uint8_t DriverParameterBlock::*field;
-    std::size_t at;
-};
-constexpr ByteField kByteFields[] = {
-    {&DriverParameterBlock::Irq, QM_BLOCK_IRQ},
-    {&DriverParameterBlock::ComPort, QM_BLOCK_COM_PORT},
-    {&DriverParameterBlock::VirtualButton, QM_BLOCK_VIRTUAL_BUTTON},
-    {&DriverParameterBlock::FeedbackSound, QM_BLOCK_FEEDBACK_SOUND},
-    {&DriverParameterBlock::Sensitivity, QM_BLOCK_SENSITIVITY},
-    {&DriverParameterBlock::MouseBypass, QM_BLOCK_MOUSE_BYPASS},
-    {&DriverParameterBlock::MouseHSpeed, QM_BLOCK_MOUSE_H_SPEED},
-    {&DriverParameterBlock::MouseVSpeed, QM_BLOCK_MOUSE_V_SPEED},
-    {&DriverParameterBlock::MouseAcceleration, QM_BLOCK_MOUSE_ACCELERATION},
-    {&DriverParameterBlock::PowerDownTime, QM_BLOCK_POWER_DOWN_TIME},
-    {&DriverParameterBlock::BaudRateIndex, QM_BLOCK_BAUD_RATE_INDEX},
-    {&DriverParameterBlock::RightButtonFunction, QM_BLOCK_RIGHT_BUTTON_FUNCTION},
-    {&DriverParameterBlock::RightButtonAutoMode, QM_BLOCK_RIGHT_BUTTON_AUTO_MODE},
-    {&DriverParameterBlock::RightButtonAutoSTime, QM_BLOCK_RIGHT_BUTTON_AUTO_S_TIME},
-    {&DriverParameterBlock::RightButtonAutoETime, QM_BLOCK_RIGHT_BUTTON_AUTO_E_TIME},
-    {&DriverParameterBlock::RightButtonAutoBeep, QM_BLOCK_RIGHT_BUTTON_AUTO_BEEP},
-    {&DriverParameterBlock::PanelDirection, QM_BLOCK_PANEL_DIRECTION},
-    {&DriverParameterBlock::Reserved71, QM_BLOCK_RESERVED71},
-    {&DriverParameterBlock::McuMode, QM_BLOCK_MCU_MODE},
-    {&DriverParameterBlock::McuVersion, QM_BLOCK_MCU_VERSION},
-};
-
 }  // namespace
 
 ParameterBytes Encode(const DriverParameterBlock& p) {
     ParameterBytes b{};
-    for (const ByteField& f : kByteFields) Put8(b, f.at, p.*f.field);
+    Put8(b, QM_BLOCK_IRQ, p.Irq);
+    Put8(b, QM_BLOCK_COM_PORT, p.ComPort);
+    Put8(b, QM_BLOCK_VIRTUAL_BUTTON, p.VirtualButton);
+    Put8(b, QM_BLOCK_FEEDBACK_SOUND, p.FeedbackSound);
+    Put8(b, QM_BLOCK_SENSITIVITY, p.Sensitivity);
+    Put8(b, QM_BLOCK_MOUSE_BYPASS, p.MouseBypass);
+    Put8(b, QM_BLOCK_MOUSE_H_SPEED, p.MouseHSpeed);
+    Put8(b, QM_BLOCK_MOUSE_V_SPEED, p.MouseVSpeed);
+    Put8(b, QM_BLOCK_MOUSE_ACCELERATION, p.MouseAcceleration);
+    Put8(b, QM_BLOCK_POWER_DOWN_TIME, p.PowerDownTime);
+    Put8(b, QM_BLOCK_BAUD_RATE_INDEX, p.BaudRateIndex);
+    Put8(b, QM_BLOCK_RIGHT_BUTTON_FUNCTION, p.RightButtonFunction);
+    Put8(b, QM_BLOCK_RIGHT_BUTTON_AUTO_MODE, p.RightButtonAutoMode);
+    Put8(b, QM_BLOCK_RIGHT_BUTTON_AUTO_S_TIME, p.RightButtonAutoSTime);
+    Put8(b, QM_BLOCK_RIGHT_BUTTON_AUTO_E_TIME, p.RightButtonAutoETime);
+    Put8(b, QM_BLOCK_RIGHT_BUTTON_AUTO_BEEP, p.RightButtonAutoBeep);
+    Put8(b, QM_BLOCK_PANEL_DIRECTION, p.PanelDirection);
+    Put8(b, QM_BLOCK_RESERVED71, p.Reserved71);
+    Put8(b, QM_BLOCK_MCU_MODE, p.McuMode);
+    Put8(b, QM_BLOCK_MCU_VERSION, p.McuVersion);
     Put16(b, QM_BLOCK_BASE_PORT, p.BasePort);
     for (std::size_t i = 0; i < p.PortTable.size(); ++i) {
         const std::size_t at = QM_BLOCK_PORT_TABLE + i * QM_PORT_INFO_SIZE;
@@ -111,7 +102,26 @@ ParameterBytes Encode(const DriverParameterBlock& p) {
 
 DriverParameterBlock DecodeParameterBlock(const ParameterBytes& b) {
     DriverParameterBlock p;
-    for (const ByteField& f : kByteFields) p.*f.field = b[f.at];
+    p.Irq = b[QM_BLOCK_IRQ];
+    p.ComPort = b[QM_BLOCK_COM_PORT];
+    p.VirtualButton = b[QM_BLOCK_VIRTUAL_BUTTON];
+    p.FeedbackSound = b[QM_BLOCK_FEEDBACK_SOUND];
+    p.Sensitivity = b[QM_BLOCK_SENSITIVITY];
+    p.MouseBypass = b[QM_BLOCK_MOUSE_BYPASS];
+    p.MouseHSpeed = b[QM_BLOCK_MOUSE_H_SPEED];
+    p.MouseVSpeed = b[QM_BLOCK_MOUSE_V_SPEED];
+    p.MouseAcceleration = b[QM_BLOCK_MOUSE_ACCELERATION];
+    p.PowerDownTime = b[QM_BLOCK_POWER_DOWN_TIME];
+    p.BaudRateIndex = b[QM_BLOCK_BAUD_RATE_INDEX];
+    p.RightButtonFunction = b[QM_BLOCK_RIGHT_BUTTON_FUNCTION];
+    p.RightButtonAutoMode = b[QM_BLOCK_RIGHT_BUTTON_AUTO_MODE];
+    p.RightButtonAutoSTime = b[QM_BLOCK_RIGHT_BUTTON_AUTO_S_TIME];
+    p.RightButtonAutoETime = b[QM_BLOCK_RIGHT_BUTTON_AUTO_E_TIME];
+    p.RightButtonAutoBeep = b[QM_BLOCK_RIGHT_BUTTON_AUTO_BEEP];
+    p.PanelDirection = b[QM_BLOCK_PANEL_DIRECTION];
+    p.Reserved71 = b[QM_BLOCK_RESERVED71];
+    p.McuMode = b[QM_BLOCK_MCU_MODE];
+    p.McuVersion = b[QM_BLOCK_MCU_VERSION];
     p.BasePort = Get16(b, QM_BLOCK_BASE_PORT);
     for (std::size_t i = 0; i < p.PortTable.size(); ++i) {
         const std::size_t at = QM_BLOCK_PORT_TABLE + i * QM_PORT_INFO_SIZE;

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "common_ui/dialog_header.h"
 #include "common_ui/window_helpers.h"
 #include "ui/forms.h"
 

@@ -19,15 +19,6 @@ void CenterIcon(ui::PictureBox& picIcon, ui::Image& imgIcon) {
     imgIcon.Move(p.left, p.top);
 }
 
-void HandOverWindow(ui::Form& from, ui::Form& to, bool hideFirst) {
-    ui::Screen& screen = from.App().screen;
-    screen.SetMousePointer(ui::vbHourglass);
-    if (hideFirst) from.Hide();
-    to.Show();
-    if (!hideFirst) from.Hide();
-    screen.SetMousePointer(ui::vbDefault);
-}
-
 void HideMouseCursor(SystemSettings& settings) {
     while (settings.ShowCursor(false) >= 0) {
     }
@@ -72,31 +63,6 @@ void ApplyPlan(const BrandingHeader& h, const BrandingPlan& plan) {
 }
 
 }  // namespace
-
-void DesignDialogHeader(const BrandingHeader& header, ui::PictureBox& picIcon, ui::Image& imgIcon,
-                        const ui::PicturePtr& icon) {
-    header.picLogo.Move(480, 360, 4740, 780);
-    header.picLogo.SetScaleMode(ui::vbPixels);
-    header.picLogo.SetBorderStyle(ui::vbBSNone);
-    header.picLogo.SetTabStop(false);
-    // Inside the logo box positions are pixels.
-    header.lblOemTitle.Move(0, 0, 196, 31);
-    header.lblOemTitle.SetCaption("Vestamorel");
-    header.lblOemTitle.SetBackStyle(ui::vbTransparent);
-    header.lblOemTitle.SetFont({"Times New Roman", 18, true, false, false});
-    header.lblOemTitle.SetForeColor(ui::vbRed);
-    header.lblSystem.Move(0, 40, 207, 13);
-    header.lblSystem.SetCaption("TouchScreen Control Panel Version ");
-    header.lblSystem.SetBackStyle(ui::vbTransparent);
-    header.lblSystem.SetFont({"MS Sans Serif", 8.25, true, false, false});
-    header.lblSystem.SetForeColor(ui::vbBlue);
-    header.lblSystem.SetAutoSize(true);
-
-    picIcon.Move(5280, 360, 780, 780);
-    picIcon.SetBorderStyle(ui::vbBSNone);
-    picIcon.SetTabStop(false);
-    imgIcon.SetPicture(icon);
-}
 
 bool ApplyMainBranding(const BrandingHeader& window, Files& files, const std::string& installPath,
                        const std::string& venderName, const std::string& venderStyle) {

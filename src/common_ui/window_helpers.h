@@ -16,11 +16,6 @@ void CenterForm(ui::Form& form);
 // The icon image centred in its picture box.
 void CenterIcon(ui::PictureBox& picIcon, ui::Image& imgIcon);
 
-// One window takes over from another under the hourglass: `from` is hidden and `to` shown.
-// With `hideFirst` false `to` is shown before `from` goes, so the screen is never empty
-// between the two. The pointer is normal again afterwards.
-void HandOverWindow(ui::Form& from, ui::Form& to, bool hideFirst = true);
-
 // Hide or show the cursor whatever the display counter was.
 void HideMouseCursor(SystemSettings& settings);
 void ShowMouseCursor(SystemSettings& settings);
@@ -31,12 +26,6 @@ struct BrandingHeader {
     ui::Label& lblOemTitle;
     ui::Label& lblSystem;
 };
-
-// The header every branded window of the suite carries, placed as on the main windows: the logo
-// box with the vendor title and the system line (design texts, fonts and colours), and the
-// icon box with `icon` at the right, for a dialog as wide as the main window (6705 twips).
-void DesignDialogHeader(const BrandingHeader& header, ui::PictureBox& picIcon, ui::Image& imgIcon,
-                        const ui::PicturePtr& icon);
 
 // The main window's branding; returns whether the logo file was found (`LogoPresent`).
 bool ApplyMainBranding(const BrandingHeader& window, Files& files, const std::string& installPath,

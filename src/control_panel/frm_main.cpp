@@ -60,7 +60,7 @@ MainForm::MainForm(ControlPanel& cp) : ui::Form(cp.app, "frmMain"), cp_(cp) {
     Move(0, 0, 6705, 5850);
 
     DesignDialogHeader(Header(), picIcon, imgIcon, ProductIconPicture());
-    imgIcon.onDblClick = [this] { OpenDialog(cp_.FindForm("frmAbout"), true); };
+    imgIcon.onDblClick = [this] { HandOverWindow(*this, cp_.FindForm("frmAbout"), true); };
 
     DesignFrame(shpSerialPort, kFrameLeft, 1500, kFrameWidth, kFrameFill);
     DesignFrame(shpVirtualButton, kFrameLeft, 2100, kFrameWidth, kFrameFill);
@@ -104,17 +104,25 @@ MainForm::MainForm(ControlPanel& cp) : ui::Form(cp.app, "frmMain"), cp_(cp) {
     DesignHidden(cmdSMIon);
     DesignHidden(cmdSMIoff);
 
-    cmdSerialPort.onClick = [this] { OpenDialog(cp_.FindForm("frmSerialPort"), false); };
+    cmdSerialPort.onClick = [this] { HandOverWindow(*this, cp_.FindForm("frmSerialPort"), false); };
     cmdSerialPort.onMouseDown = [this](int b, int s, double, double) {
         cmdSerialPort_MouseDown(b, s);
     };
-    cmdVirtualButton.onClick = [this] { OpenDialog(cp_.FindForm("frmVirtualButton"), false); };
-    cmdFeedbackSound.onClick = [this] { OpenDialog(cp_.FindForm("frmFeedbackSound"), false); };
+    cmdVirtualButton.onClick = [this] {
+        HandOverWindow(*this, cp_.FindForm("frmVirtualButton"), false);
+    };
+    cmdFeedbackSound.onClick = [this] {
+        HandOverWindow(*this, cp_.FindForm("frmFeedbackSound"), false);
+    };
     cmdMouseSpeed.onClick = [this] { cmdMouseSpeed_Click(); };
-    cmdSleepTime.onClick = [this] { OpenDialog(cp_.FindForm("frmSleepTime"), false); };
-    cmdSensivitity.onClick = [this] { OpenDialog(cp_.FindForm("frmSensitivity"), false); };
-    cmdCalibration.onClick = [this] { OpenDialog(cp_.FindForm("frmCalibration"), true); };
-    cmdTest.onClick = [this] { OpenDialog(cp_.FindForm("frmTest"), true); };
+    cmdSleepTime.onClick = [this] { HandOverWindow(*this, cp_.FindForm("frmSleepTime"), false); };
+    cmdSensivitity.onClick = [this] {
+        HandOverWindow(*this, cp_.FindForm("frmSensitivity"), false);
+    };
+    cmdCalibration.onClick = [this] {
+        HandOverWindow(*this, cp_.FindForm("frmCalibration"), true);
+    };
+    cmdTest.onClick = [this] { HandOverWindow(*this, cp_.FindForm("frmTest"), true); };
     cmdExit.onMouseDown = [this](int b, int s, double, double) { cmdExit_MouseDown(b, s); };
     cmdExit.onClick = [this] { cmdExit_Click(); };
     cmdSupport.onClick = [this] { cmdSupport_Click(); };
@@ -222,47 +230,42 @@ void MainForm::SetUpSupportButton() {
 }
 
 void MainForm::ShowStatusLines() {
-    ShowSerialPortLine();
-    // The PS/2 build hides the power save row.
-    if (!cp_.variant.isPs2) ShowSleepTimeLine();
-    ShowTouchModeLine();
-    ShowFeedbackSoundLine();
-    ShowSensitivityLine();
-    ShowMouseSpeedLine();
-}
-
-void MainForm::ShowSerialPortLine() {
-    if (cp_.variant.isPs2) {
-        lblSerialPort.SetCaption("TouchScreen or Mouse found on PS/2 port");
-        return;
+    for (StatusLine line :
+         {StatusLine::SerialPort, StatusLine::SleepTime, StatusLine::TouchMode,
+          StatusLine::FeedbackSound, StatusLine::Sensitivity, StatusLine::MouseSpeed}) {
+        // The PS/2 build hides the power save row.
+        if (line != StatusLine::SleepTime || !cp_.variant.isPs2) ShowStatusLine(line);
     }
+}
+
+void MainForm::ShowStatusLine(StatusLine line) {
     const DriverParameterBlock& b = cp_.link.Block();
-    lblSerialPort.SetCaption(
-        SerialPortLineText(cp_.names, b.ComPort, b.BasePort, b.Irq, b.BaudRateIndex));
-}
-
-void MainForm::ShowSleepTimeLine() {
-    lblSleepTime.SetCaption(PowerDownText(cp_.link.Block().PowerDownTime));
-}
-
-void MainForm::ShowTouchModeLine() {
-    const DriverParameterBlock& b = cp_.link.Block();
-    lblVirtualButton.SetCaption(
-        TouchModeText(cp_.names, b.VirtualButton, b.RightButtonFunction, b.RightButtonAutoMode));
-}
-
-void MainForm::ShowFeedbackSoundLine() {
-    lblFeedbackSound.SetCaption(FeedbackSoundText(cp_.names, cp_.link.Block().FeedbackSound));
-}
-
-void MainForm::ShowSensitivityLine() {
-    lblSensitivity.SetCaption(SensitivityText(cp_.link.Block().Sensitivity));
-}
-
-void MainForm::ShowMouseSpeedLine() {
-    const DriverParameterBlock& b = cp_.link.Block();
-    lblMouseSpeed.SetCaption(MouseSpeedText(cp_.names, b.MouseHSpeed, b.MouseVSpeed,
-                                            b.MouseAcceleration, b.MouseBypass));
+    const NameTables& n = cp_.names;
+    switch (line) {
+        case StatusLine::SerialPort:
+            lblSerialPort.SetCaption(
+                cp_.variant.isPs2
+                    ? std::string("TouchScreen or Mouse found on PS/2 port")
+                    : SerialPortLineText(n, b.ComPort, b.BasePort, b.Irq, b.BaudRateIndex));
+            break;
+        case StatusLine::SleepTime:
+            lblSleepTime.SetCaption(PowerDownText(b.PowerDownTime));
+            break;
+        case StatusLine::TouchMode:
+            lblVirtualButton.SetCaption(
+                TouchModeText(n, b.VirtualButton, b.RightButtonFunction, b.RightButtonAutoMode));
+            break;
+        case StatusLine::FeedbackSound:
+            lblFeedbackSound.SetCaption(FeedbackSoundText(n, b.FeedbackSound));
+            break;
+        case StatusLine::Sensitivity:
+            lblSensitivity.SetCaption(SensitivityText(b.Sensitivity));
+            break;
+        case StatusLine::MouseSpeed:
+            lblMouseSpeed.SetCaption(MouseSpeedText(n, b.MouseHSpeed, b.MouseVSpeed,
+                                                    b.MouseAcceleration, b.MouseBypass));
+            break;
+    }
 }
 
 void MainForm::FillCalibrationList() {
@@ -273,12 +276,9 @@ void MainForm::FillCalibrationList() {
     cboCalibration.SetListIndex(mode);  // fires Click, which writes the value back
 }
 
-void MainForm::OpenDialog(ui::Form* dialog, bool hideFirst) {
-    // A dialog this program does not carry yet: the button does nothing.
-    if (dialog) HandOverWindow(*this, *dialog, hideFirst);
+void MainForm::cmdMouseSpeed_Click() {
+    HandOverWindow(*this, cp_.FindForm("frmMouseSpeed"), false);
 }
-
-void MainForm::cmdMouseSpeed_Click() { OpenDialog(cp_.FindForm("frmMouseSpeed"), false); }
 
 void MainForm::Form_KeyDown(int& keyCode, int shift) {
     // Ctrl+J reaches the mouse speed dialog, whose row the serial build hides.
@@ -288,17 +288,17 @@ void MainForm::Form_KeyDown(int& keyCode, int shift) {
 
 void MainForm::cmdExit_MouseDown(int button, int shift) {
     if (button == ui::vbMiddleButton && shift == (ui::vbShiftMask | ui::vbCtrlMask))
-        OpenDialog(cp_.FindForm("frmTest"), false);
+        HandOverWindow(*this, cp_.FindForm("frmTest"), false);
 }
 
 void MainForm::cmdSerialPort_MouseDown(int button, int shift) {
     if (button == ui::vbMiddleButton && shift == (ui::vbShiftMask | ui::vbCtrlMask))
-        OpenDialog(cp_.FindForm("frmMcuInfo"), false);
+        HandOverWindow(*this, cp_.FindForm("frmMcuInfo"), false);
 }
 
 void MainForm::cmdSupport_Click() {
     const bool vendorBitmap = FileExists(cp_.ports.files, cp_.VendorBitmapPath);
-    OpenDialog(cp_.FindForm(vendorBitmap ? "frmSupport" : "frmAbout"), true);
+    HandOverWindow(*this, cp_.FindForm(vendorBitmap ? "frmSupport" : "frmAbout"), true);
 }
 
 void MainForm::cboCalibration_Click() {

@@ -52,15 +52,18 @@ class MainForm : public ui::Form {
 
     BrandingHeader Header() { return {picLogo, lblOemTitle, lblSystem}; }
 
-    // The status lines, from the parameter block: all of them at load, and each dialog's
-    // own line again when the driver has taken its Apply. Each line is composed here only.
+    // The status lines, from the parameter block: all of them at load, and each dialog's own
+    // line again when the driver has taken its Apply. Each line is composed here only.
+    enum class StatusLine {
+        SerialPort,
+        SleepTime,
+        TouchMode,
+        FeedbackSound,
+        Sensitivity,
+        MouseSpeed
+    };
     void ShowStatusLines();
-    void ShowSerialPortLine();
-    void ShowSleepTimeLine();
-    void ShowTouchModeLine();
-    void ShowFeedbackSoundLine();
-    void ShowSensitivityLine();
-    void ShowMouseSpeedLine();
+    void ShowStatusLine(StatusLine line);
 
   protected:
     void Form_Load() override;
@@ -71,8 +74,6 @@ class MainForm : public ui::Form {
     void LayOutForBuild();
     void SetUpSupportButton();
     void FillCalibrationList();
-    // The form by name, so a test can stand in its own; nullptr: the button does nothing.
-    void OpenDialog(ui::Form* dialog, bool hideFirst);
     bool Fail(int exitCode);
 
     void cmdMouseSpeed_Click();

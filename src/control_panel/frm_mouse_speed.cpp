@@ -133,7 +133,7 @@ bool MouseSpeedForm::ApplySettings() {
     b.MouseVSpeed = static_cast<std::uint8_t>(hscMouseVSpeed.Value());
     b.MouseAcceleration = PendingAcceleration;
     if (!cp_.link.SetMouseSpeed()) return false;
-    Main().ShowMouseSpeedLine();
+    Main().ShowStatusLine(MainForm::StatusLine::MouseSpeed);
     return true;
 }
 

@@ -172,7 +172,7 @@ bool VirtualButtonForm::ApplySettings() {
         cp_.link.CloseRbHelper();
     else
         cp_.link.StartRbHelper(cp_.store.InstallPath);
-    Main().ShowTouchModeLine();
+    Main().ShowStatusLine(MainForm::StatusLine::TouchMode);
     return true;
 }
 

@@ -235,8 +235,6 @@ void StartupForm::imgOFF_DblClick() {
     picTest.SetBackColor(kTestOnBack);
 }
 
-void StartupForm::imgIcon_DblClick() {
-    if (ui::Form* about = sp_.FindForm("frmAbout")) HandOverWindow(*this, *about);
-}
+void StartupForm::imgIcon_DblClick() { HandOverWindow(*this, sp_.FindForm("frmAbout")); }
 
 }  // namespace qm
