@@ -22,6 +22,7 @@ namespace qm {
 inline constexpr const char* kProductKeyPath = "SOFTWARE\\Vestamorel\\TouchScreen";
 
 // Value names of the product key.
+// Kept as spelt: see "Names kept as spelt" in README.md.
 inline constexpr const char* kValueVenderName = "VenderName";
 inline constexpr const char* kValueVenderStyle = "VenderStyle";
 inline constexpr const char* kValueInstallPath = "InstallPath";

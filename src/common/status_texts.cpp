@@ -93,6 +93,7 @@ std::string PortText(int n, int base, int code) {
     if (base == 0) {
         if (code == 255) return com + "..Not Found.";
         if (code == 254) return com + "..Used by Other Device.";
+        // Kept as spelt: see "Names kept as spelt" in README.md.
         return com + "..Unabled (code=" + NumberText(code) + ")";
     }
     return com + ", BasePort=" + Hex4(base) + "h, IRQ=" + NumberText(code);

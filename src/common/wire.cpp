@@ -6,48 +6,21 @@ namespace qm {
 
 namespace {
 
-// Field offsets of the parameter block, as the driver lays it out.
-namespace off {
-constexpr std::size_t BasePort = 0;
-constexpr std::size_t Irq = 2;
-constexpr std::size_t ComPort = 3;
-constexpr std::size_t PortTable = 4;
-constexpr std::size_t PortInfoSize = 4;
-constexpr std::size_t VirtualButton = 40;
-constexpr std::size_t FeedbackSound = 41;
-constexpr std::size_t FeedbackTone = 42;
-constexpr std::size_t FeedbackDuration = 44;
-constexpr std::size_t Sensitivity = 46;
-constexpr std::size_t MouseBypass = 47;
-constexpr std::size_t MouseHSpeed = 48;
-constexpr std::size_t MouseVSpeed = 49;
-constexpr std::size_t MouseAcceleration = 50;
-constexpr std::size_t PowerDownTime = 51;
-constexpr std::size_t BaudRateIndex = 52;
-constexpr std::size_t RightButtonFunction = 53;
-constexpr std::size_t RightButtonAutoMode = 54;
-constexpr std::size_t RightButtonAutoSTime = 55;
-constexpr std::size_t RightButtonAutoETime = 56;
-constexpr std::size_t RightButtonAutoBeep = 57;
-constexpr std::size_t CalibrationData = 58;
-constexpr std::size_t PanelDirection = 70;
-constexpr std::size_t Reserved71 = 71;
-constexpr std::size_t ScreenWidth = 72;
-constexpr std::size_t ScreenHeight = 74;
-constexpr std::size_t McuMode = 76;
-constexpr std::size_t McuVersion = 77;
-constexpr std::size_t McuCode = 78;
-constexpr std::size_t End = 82;
-}  // namespace off
-
 // The table of fields must tile the block exactly: no gaps, no overlaps, nothing past 82.
-static_assert(off::PortTable + 9 * off::PortInfoSize == off::VirtualButton);
-static_assert(off::CalibrationData + 6 * 2 == off::PanelDirection);
-static_assert(off::McuCode + 4 == off::End);
-static_assert(off::End == QM_PARAMETER_BLOCK_SIZE);
-static_assert(std::tuple_size_v<decltype(DriverParameterBlock::PortTable)> == 9);
-static_assert(std::tuple_size_v<decltype(DriverParameterBlock::CalibrationData)> == 6);
-static_assert(std::tuple_size_v<decltype(DriverParameterBlock::McuCode)> == 4);
+static_assert(QM_BLOCK_PORT_TABLE + QM_PORT_COUNT * QM_PORT_INFO_SIZE == QM_BLOCK_VIRTUAL_BUTTON);
+static_assert(QM_BLOCK_FEEDBACK_TONE + 2 == QM_BLOCK_FEEDBACK_DURATION);
+static_assert(QM_BLOCK_FEEDBACK_DURATION + 2 == QM_BLOCK_SENSITIVITY);
+static_assert(QM_BLOCK_CALIBRATION_DATA + QM_CALIBRATION_COUNT * 2 == QM_BLOCK_PANEL_DIRECTION);
+static_assert(QM_BLOCK_SCREEN_WIDTH + 2 == QM_BLOCK_SCREEN_HEIGHT);
+static_assert(QM_BLOCK_SCREEN_HEIGHT + 2 == QM_BLOCK_MCU_MODE);
+static_assert(QM_BLOCK_MCU_CODE + QM_MCU_CODE_SIZE == QM_PARAMETER_BLOCK_SIZE);
+static_assert(std::tuple_size_v<decltype(DriverParameterBlock::PortTable)> == QM_PORT_COUNT);
+static_assert(std::tuple_size_v<decltype(DriverParameterBlock::CalibrationData)> ==
+              QM_CALIBRATION_COUNT);
+static_assert(std::tuple_size_v<decltype(DriverParameterBlock::McuCode)> == QM_MCU_CODE_SIZE);
+static_assert(QM_RAW_SAMPLE_COUNT + 2 == QM_RAW_POINT_SIZE);
+static_assert(QM_STATE_RESERVED + 2 == QM_RB_STATE_SIZE && QM_RB_STATE_SIZE == QM_VR_STATE_SIZE);
+static_assert(QM_TONE_DURATION + 2 == QM_TONE_REQUEST_SIZE);
 
 template <std::size_t N>
 void Put8(std::array<std::uint8_t, N>& b, std::size_t at, std::uint8_t v) {
@@ -89,102 +62,101 @@ std::int32_t Signed32(std::uint32_t v) { return static_cast<std::int32_t>(v); }
 
 ParameterBytes Encode(const DriverParameterBlock& p) {
     ParameterBytes b{};
-    Put16(b, off::BasePort, p.BasePort);
-    Put8(b, off::Irq, p.Irq);
-    Put8(b, off::ComPort, p.ComPort);
+    Put8(b, QM_BLOCK_IRQ, p.Irq);
+    Put8(b, QM_BLOCK_COM_PORT, p.ComPort);
+    Put8(b, QM_BLOCK_VIRTUAL_BUTTON, p.VirtualButton);
+    Put8(b, QM_BLOCK_FEEDBACK_SOUND, p.FeedbackSound);
+    Put8(b, QM_BLOCK_SENSITIVITY, p.Sensitivity);
+    Put8(b, QM_BLOCK_MOUSE_BYPASS, p.MouseBypass);
+    Put8(b, QM_BLOCK_MOUSE_H_SPEED, p.MouseHSpeed);
+    Put8(b, QM_BLOCK_MOUSE_V_SPEED, p.MouseVSpeed);
+    Put8(b, QM_BLOCK_MOUSE_ACCELERATION, p.MouseAcceleration);
+    Put8(b, QM_BLOCK_POWER_DOWN_TIME, p.PowerDownTime);
+    Put8(b, QM_BLOCK_BAUD_RATE_INDEX, p.BaudRateIndex);
+    Put8(b, QM_BLOCK_RIGHT_BUTTON_FUNCTION, p.RightButtonFunction);
+    Put8(b, QM_BLOCK_RIGHT_BUTTON_AUTO_MODE, p.RightButtonAutoMode);
+    Put8(b, QM_BLOCK_RIGHT_BUTTON_AUTO_S_TIME, p.RightButtonAutoSTime);
+    Put8(b, QM_BLOCK_RIGHT_BUTTON_AUTO_E_TIME, p.RightButtonAutoETime);
+    Put8(b, QM_BLOCK_RIGHT_BUTTON_AUTO_BEEP, p.RightButtonAutoBeep);
+    Put8(b, QM_BLOCK_PANEL_DIRECTION, p.PanelDirection);
+    Put8(b, QM_BLOCK_RESERVED71, p.Reserved71);
+    Put8(b, QM_BLOCK_MCU_MODE, p.McuMode);
+    Put8(b, QM_BLOCK_MCU_VERSION, p.McuVersion);
+    Put16(b, QM_BLOCK_BASE_PORT, p.BasePort);
     for (std::size_t i = 0; i < p.PortTable.size(); ++i) {
-        const std::size_t at = off::PortTable + i * off::PortInfoSize;
-        Put16(b, at, p.PortTable[i].PortBase);
-        Put8(b, at + 2, p.PortTable[i].PortIrq);
-        Put8(b, at + 3, p.PortTable[i].Reserved);
+        const std::size_t at = QM_BLOCK_PORT_TABLE + i * QM_PORT_INFO_SIZE;
+        Put16(b, at + QM_PORT_INFO_BASE, p.PortTable[i].PortBase);
+        Put8(b, at + QM_PORT_INFO_IRQ, p.PortTable[i].PortIrq);
+        Put8(b, at + QM_PORT_INFO_RESERVED, p.PortTable[i].Reserved);
     }
-    Put8(b, off::VirtualButton, p.VirtualButton);
-    Put8(b, off::FeedbackSound, p.FeedbackSound);
-    Put16(b, off::FeedbackTone, Bits(p.FeedbackTone));
-    Put16(b, off::FeedbackDuration, Bits(p.FeedbackDuration));
-    Put8(b, off::Sensitivity, p.Sensitivity);
-    Put8(b, off::MouseBypass, p.MouseBypass);
-    Put8(b, off::MouseHSpeed, p.MouseHSpeed);
-    Put8(b, off::MouseVSpeed, p.MouseVSpeed);
-    Put8(b, off::MouseAcceleration, p.MouseAcceleration);
-    Put8(b, off::PowerDownTime, p.PowerDownTime);
-    Put8(b, off::BaudRateIndex, p.BaudRateIndex);
-    Put8(b, off::RightButtonFunction, p.RightButtonFunction);
-    Put8(b, off::RightButtonAutoMode, p.RightButtonAutoMode);
-    Put8(b, off::RightButtonAutoSTime, p.RightButtonAutoSTime);
-    Put8(b, off::RightButtonAutoETime, p.RightButtonAutoETime);
-    Put8(b, off::RightButtonAutoBeep, p.RightButtonAutoBeep);
+    Put16(b, QM_BLOCK_FEEDBACK_TONE, Bits(p.FeedbackTone));
+    Put16(b, QM_BLOCK_FEEDBACK_DURATION, Bits(p.FeedbackDuration));
     for (std::size_t i = 0; i < p.CalibrationData.size(); ++i) {
-        Put16(b, off::CalibrationData + 2 * i, Bits(p.CalibrationData[i]));
+        Put16(b, QM_BLOCK_CALIBRATION_DATA + 2 * i, Bits(p.CalibrationData[i]));
     }
-    Put8(b, off::PanelDirection, p.PanelDirection);
-    Put8(b, off::Reserved71, p.Reserved71);
-    Put16(b, off::ScreenWidth, p.ScreenWidth);
-    Put16(b, off::ScreenHeight, p.ScreenHeight);
-    Put8(b, off::McuMode, p.McuMode);
-    Put8(b, off::McuVersion, p.McuVersion);
-    for (std::size_t i = 0; i < p.McuCode.size(); ++i) Put8(b, off::McuCode + i, p.McuCode[i]);
+    Put16(b, QM_BLOCK_SCREEN_WIDTH, p.ScreenWidth);
+    Put16(b, QM_BLOCK_SCREEN_HEIGHT, p.ScreenHeight);
+    for (std::size_t i = 0; i < p.McuCode.size(); ++i) Put8(b, QM_BLOCK_MCU_CODE + i, p.McuCode[i]);
     return b;
 }
 
 DriverParameterBlock DecodeParameterBlock(const ParameterBytes& b) {
     DriverParameterBlock p;
-    p.BasePort = Get16(b, off::BasePort);
-    p.Irq = b[off::Irq];
-    p.ComPort = b[off::ComPort];
+    p.Irq = b[QM_BLOCK_IRQ];
+    p.ComPort = b[QM_BLOCK_COM_PORT];
+    p.VirtualButton = b[QM_BLOCK_VIRTUAL_BUTTON];
+    p.FeedbackSound = b[QM_BLOCK_FEEDBACK_SOUND];
+    p.Sensitivity = b[QM_BLOCK_SENSITIVITY];
+    p.MouseBypass = b[QM_BLOCK_MOUSE_BYPASS];
+    p.MouseHSpeed = b[QM_BLOCK_MOUSE_H_SPEED];
+    p.MouseVSpeed = b[QM_BLOCK_MOUSE_V_SPEED];
+    p.MouseAcceleration = b[QM_BLOCK_MOUSE_ACCELERATION];
+    p.PowerDownTime = b[QM_BLOCK_POWER_DOWN_TIME];
+    p.BaudRateIndex = b[QM_BLOCK_BAUD_RATE_INDEX];
+    p.RightButtonFunction = b[QM_BLOCK_RIGHT_BUTTON_FUNCTION];
+    p.RightButtonAutoMode = b[QM_BLOCK_RIGHT_BUTTON_AUTO_MODE];
+    p.RightButtonAutoSTime = b[QM_BLOCK_RIGHT_BUTTON_AUTO_S_TIME];
+    p.RightButtonAutoETime = b[QM_BLOCK_RIGHT_BUTTON_AUTO_E_TIME];
+    p.RightButtonAutoBeep = b[QM_BLOCK_RIGHT_BUTTON_AUTO_BEEP];
+    p.PanelDirection = b[QM_BLOCK_PANEL_DIRECTION];
+    p.Reserved71 = b[QM_BLOCK_RESERVED71];
+    p.McuMode = b[QM_BLOCK_MCU_MODE];
+    p.McuVersion = b[QM_BLOCK_MCU_VERSION];
+    p.BasePort = Get16(b, QM_BLOCK_BASE_PORT);
     for (std::size_t i = 0; i < p.PortTable.size(); ++i) {
-        const std::size_t at = off::PortTable + i * off::PortInfoSize;
-        p.PortTable[i].PortBase = Get16(b, at);
-        p.PortTable[i].PortIrq = b[at + 2];
-        p.PortTable[i].Reserved = b[at + 3];
+        const std::size_t at = QM_BLOCK_PORT_TABLE + i * QM_PORT_INFO_SIZE;
+        p.PortTable[i].PortBase = Get16(b, at + QM_PORT_INFO_BASE);
+        p.PortTable[i].PortIrq = b[at + QM_PORT_INFO_IRQ];
+        p.PortTable[i].Reserved = b[at + QM_PORT_INFO_RESERVED];
     }
-    p.VirtualButton = b[off::VirtualButton];
-    p.FeedbackSound = b[off::FeedbackSound];
-    p.FeedbackTone = Signed16(Get16(b, off::FeedbackTone));
-    p.FeedbackDuration = Signed16(Get16(b, off::FeedbackDuration));
-    p.Sensitivity = b[off::Sensitivity];
-    p.MouseBypass = b[off::MouseBypass];
-    p.MouseHSpeed = b[off::MouseHSpeed];
-    p.MouseVSpeed = b[off::MouseVSpeed];
-    p.MouseAcceleration = b[off::MouseAcceleration];
-    p.PowerDownTime = b[off::PowerDownTime];
-    p.BaudRateIndex = b[off::BaudRateIndex];
-    p.RightButtonFunction = b[off::RightButtonFunction];
-    p.RightButtonAutoMode = b[off::RightButtonAutoMode];
-    p.RightButtonAutoSTime = b[off::RightButtonAutoSTime];
-    p.RightButtonAutoETime = b[off::RightButtonAutoETime];
-    p.RightButtonAutoBeep = b[off::RightButtonAutoBeep];
+    p.FeedbackTone = Signed16(Get16(b, QM_BLOCK_FEEDBACK_TONE));
+    p.FeedbackDuration = Signed16(Get16(b, QM_BLOCK_FEEDBACK_DURATION));
     for (std::size_t i = 0; i < p.CalibrationData.size(); ++i) {
-        p.CalibrationData[i] = Signed16(Get16(b, off::CalibrationData + 2 * i));
+        p.CalibrationData[i] = Signed16(Get16(b, QM_BLOCK_CALIBRATION_DATA + 2 * i));
     }
-    p.PanelDirection = b[off::PanelDirection];
-    p.Reserved71 = b[off::Reserved71];
-    p.ScreenWidth = Get16(b, off::ScreenWidth);
-    p.ScreenHeight = Get16(b, off::ScreenHeight);
-    p.McuMode = b[off::McuMode];
-    p.McuVersion = b[off::McuVersion];
-    for (std::size_t i = 0; i < p.McuCode.size(); ++i) p.McuCode[i] = b[off::McuCode + i];
+    p.ScreenWidth = Get16(b, QM_BLOCK_SCREEN_WIDTH);
+    p.ScreenHeight = Get16(b, QM_BLOCK_SCREEN_HEIGHT);
+    for (std::size_t i = 0; i < p.McuCode.size(); ++i) p.McuCode[i] = b[QM_BLOCK_MCU_CODE + i];
     return p;
 }
 
-// RawPointBuffer: RawX 0, RawY 2, RawStatus 4, reserved 5, SampleCount 6.
 RawPointBytes Encode(const RawPointBuffer& r) {
     RawPointBytes b{};
-    Put16(b, 0, Bits(r.RawX));
-    Put16(b, 2, Bits(r.RawY));
-    Put8(b, 4, r.RawStatus);
-    Put8(b, 5, r.Reserved);
-    Put16(b, 6, Bits(r.SampleCount));
+    Put16(b, QM_RAW_X, Bits(r.RawX));
+    Put16(b, QM_RAW_Y, Bits(r.RawY));
+    Put8(b, QM_RAW_STATUS, r.RawStatus);
+    Put8(b, QM_RAW_RESERVED, r.Reserved);
+    Put16(b, QM_RAW_SAMPLE_COUNT, Bits(r.SampleCount));
     return b;
 }
 
 RawPointBuffer DecodeRawPoint(const RawPointBytes& b) {
     RawPointBuffer r;
-    r.RawX = Signed16(Get16(b, 0));
-    r.RawY = Signed16(Get16(b, 2));
-    r.RawStatus = b[4];
-    r.Reserved = b[5];
-    r.SampleCount = Signed16(Get16(b, 6));
+    r.RawX = Signed16(Get16(b, QM_RAW_X));
+    r.RawY = Signed16(Get16(b, QM_RAW_Y));
+    r.RawStatus = b[QM_RAW_STATUS];
+    r.Reserved = b[QM_RAW_RESERVED];
+    r.SampleCount = Signed16(Get16(b, QM_RAW_SAMPLE_COUNT));
     return r;
 }
 
@@ -200,24 +172,24 @@ CalibrationStateRequest DecodeCalibrationState(const CalibrationStateBytes& b) {
     return c;
 }
 
-// RbStateBuffer and VrStateBuffer share one shape: window 0, word 4, reserved 6.
+// RbStateBuffer and VrStateBuffer share one shape: a window, a word and a reserved word.
 namespace {
 
 template <class Bytes>
 Bytes EncodeWindowWord(std::int32_t window, std::int16_t word, std::uint16_t reserved) {
     Bytes b{};
-    Put32(b, 0, Bits(window));
-    Put16(b, 4, Bits(word));
-    Put16(b, 6, reserved);
+    Put32(b, QM_STATE_WINDOW, Bits(window));
+    Put16(b, QM_STATE_WORD, Bits(word));
+    Put16(b, QM_STATE_RESERVED, reserved);
     return b;
 }
 
 template <class Buffer, class Bytes>
 Buffer DecodeWindowWord(const Bytes& b, std::int32_t Buffer::*window, std::int16_t Buffer::*word) {
     Buffer r;
-    r.*window = Signed32(Get32(b, 0));
-    r.*word = Signed16(Get16(b, 4));
-    r.Reserved = Get16(b, 6);
+    r.*window = Signed32(Get32(b, QM_STATE_WINDOW));
+    r.*word = Signed16(Get16(b, QM_STATE_WORD));
+    r.Reserved = Get16(b, QM_STATE_RESERVED);
     return r;
 }
 
@@ -241,15 +213,15 @@ VrStateBuffer DecodeVrState(const VrStateBytes& b) {
 
 ToneBytes Encode(const ToneRequest& t) {
     ToneBytes b{};
-    Put16(b, 0, Bits(t.Tone));
-    Put16(b, 2, Bits(t.Duration));
+    Put16(b, QM_TONE_TONE, Bits(t.Tone));
+    Put16(b, QM_TONE_DURATION, Bits(t.Duration));
     return b;
 }
 
 ToneRequest DecodeTone(const ToneBytes& b) {
     ToneRequest t;
-    t.Tone = Signed16(Get16(b, 0));
-    t.Duration = Signed16(Get16(b, 2));
+    t.Tone = Signed16(Get16(b, QM_TONE_TONE));
+    t.Duration = Signed16(Get16(b, QM_TONE_DURATION));
     return t;
 }
 

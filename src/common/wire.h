@@ -1,8 +1,9 @@
 // The driver's wire format: the 82-byte parameter block and the five small request buffers.
 //
 // These records cross into a kernel driver, so they are encoded and decoded explicitly at
-// fixed offsets, little-endian, instead of relying on a compiler's struct layout. Reserved
-// bytes are kept as received so they go back to the driver unchanged.
+// the fixed offsets of common/driver_codes.h, little-endian, instead of relying on a
+// compiler's struct layout. Reserved bytes are kept as received so they go back to the
+// driver unchanged.
 #pragma once
 
 #include <array>
@@ -20,35 +21,35 @@ struct PortInfo {
 };
 
 struct DriverParameterBlock {
-    std::uint16_t BasePort = 0;             // 0
-    std::uint8_t Irq = 0;                   // 2
-    std::uint8_t ComPort = 0;               // 3; 0 = no controller
-    std::array<PortInfo, 9> PortTable{};    // 4, COM1..COM9
-    std::uint8_t VirtualButton = 0;         // 40
-    std::uint8_t FeedbackSound = 0;         // 41
-    std::int16_t FeedbackTone = 0;          // 42
-    std::int16_t FeedbackDuration = 0;      // 44
-    std::uint8_t Sensitivity = 0;           // 46
-    std::uint8_t MouseBypass = 0;           // 47
-    std::uint8_t MouseHSpeed = 0;           // 48
-    std::uint8_t MouseVSpeed = 0;           // 49
-    std::uint8_t MouseAcceleration = 0;     // 50
-    std::uint8_t PowerDownTime = 0;         // 51
-    std::uint8_t BaudRateIndex = 0;         // 52
-    std::uint8_t RightButtonFunction = 0;   // 53
-    std::uint8_t RightButtonAutoMode = 0;   // 54
-    std::uint8_t RightButtonAutoSTime = 0;  // 55
-    std::uint8_t RightButtonAutoETime = 0;  // 56
-    std::uint8_t RightButtonAutoBeep = 0;   // 57
-    std::array<std::int16_t, 6>
-        CalibrationData{};                  // 58: X left, center, right, Y top, center, bottom
-    std::uint8_t PanelDirection = 0;        // 70
-    std::uint8_t Reserved71 = 0;            // 71
-    std::uint16_t ScreenWidth = 0;          // 72
-    std::uint16_t ScreenHeight = 0;         // 74
-    std::uint8_t McuMode = 0;               // 76
-    std::uint8_t McuVersion = 0;            // 77
-    std::array<std::uint8_t, 4> McuCode{};  // 78
+    std::uint16_t BasePort = 0;
+    std::uint8_t Irq = 0;
+    std::uint8_t ComPort = 0;                         // 0 = no controller
+    std::array<PortInfo, QM_PORT_COUNT> PortTable{};  // COM1..COM9
+    std::uint8_t VirtualButton = 0;
+    std::uint8_t FeedbackSound = 0;
+    std::int16_t FeedbackTone = 0;
+    std::int16_t FeedbackDuration = 0;
+    std::uint8_t Sensitivity = 0;
+    std::uint8_t MouseBypass = 0;
+    std::uint8_t MouseHSpeed = 0;
+    std::uint8_t MouseVSpeed = 0;
+    std::uint8_t MouseAcceleration = 0;
+    std::uint8_t PowerDownTime = 0;
+    std::uint8_t BaudRateIndex = 0;
+    std::uint8_t RightButtonFunction = 0;
+    std::uint8_t RightButtonAutoMode = 0;
+    std::uint8_t RightButtonAutoSTime = 0;
+    std::uint8_t RightButtonAutoETime = 0;
+    std::uint8_t RightButtonAutoBeep = 0;
+    std::array<std::int16_t, QM_CALIBRATION_COUNT>
+        CalibrationData{};  // X left, center, right, Y top, center, bottom
+    std::uint8_t PanelDirection = 0;
+    std::uint8_t Reserved71 = 0;
+    std::uint16_t ScreenWidth = 0;
+    std::uint16_t ScreenHeight = 0;
+    std::uint8_t McuMode = 0;
+    std::uint8_t McuVersion = 0;
+    std::array<std::uint8_t, QM_MCU_CODE_SIZE> McuCode{};
 
     bool operator==(const DriverParameterBlock&) const = default;
 };

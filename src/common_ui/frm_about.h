@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "common_ui/dialog_header.h"
 #include "common_ui/window_helpers.h"
 #include "ui/forms.h"
 
@@ -50,12 +51,6 @@ class AboutForm : public ui::Form {
   private:
     AboutOpener opener_;
 };
-
-// The header every small dialog of the suite carries, placed as on the main windows: the logo
-// box with the vendor title and the system line (design texts, fonts and colours), and the
-// icon box with `icon` at the right, for a dialog as wide as the main window (6705 twips).
-void DesignDialogHeader(const BrandingHeader& header, ui::PictureBox& picIcon, ui::Image& imgIcon,
-                        const ui::PicturePtr& icon);
 
 // The one closing button of a small dialog: "&OK", 1215 x 375 twips, both the default and
 // the cancel button, so Enter and Esc do what it does.

@@ -43,7 +43,7 @@ inline constexpr std::int32_t kCalibrationStateBroken = 4;
 inline constexpr std::int32_t kCalibrationStatePointTaken = 5;
 
 // Bit 3 of RawStatus: the panel is touched.
-inline constexpr std::uint8_t kRawTouchedBit = 0x08;
+inline constexpr std::uint8_t kRawTouchedBit = QM_RAW_TOUCHED_BIT;
 
 // Colours of a cross mark; erasing draws all of it in white.
 inline constexpr ui::Color kTargetBoxColor = ui::Rgb(255, 0, 0);

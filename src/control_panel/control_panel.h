@@ -73,7 +73,7 @@ class ControlPanel {
 
     ui::Application& app;
     ControlPanelPorts ports;
-    const Variant& variant;
+    const Variant variant;  // held as a copy, as everywhere: small, and safe whatever was passed
 
     DriverLink link;
     Registry registry;

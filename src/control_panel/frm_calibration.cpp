@@ -76,6 +76,7 @@ CalibrationForm::CalibrationForm(ControlPanel& cp)
     lblMesg1.SetAutoSize(true);
     lblMesg1.Move(std::max(0.0, std::floor((picMesg.Width() - lblMesg1.Width()) / 2)), 10);
     DesignPromptLine(lblMesg2, kPromptGreen, ui::vbLeftJustify,
+                     // Kept as spelt: see "Names kept as spelt" in README.md.
                      "show on the TOP-LEFT coner of the screen");
     lblMesg2.Move(lblMesg1.Left(), 32, picMesg.Width() - lblMesg1.Left(), 16);
 

@@ -109,7 +109,7 @@ bool FeedbackSoundForm::ApplySettings() {
     b.FeedbackDuration = static_cast<std::int16_t>(hscDuration.Value());
     b.FeedbackSound = PendingSound;
     if (!cp_.link.SetFeedbackSound()) return false;
-    Main().lblFeedbackSound.SetCaption(FeedbackSoundText(cp_.names, Block().FeedbackSound));
+    Main().ShowStatusLine(MainForm::StatusLine::FeedbackSound);
     cmdSoundTest.SetEnabled(PendingSound == kSilence);
     return true;
 }

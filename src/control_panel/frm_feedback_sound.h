@@ -27,6 +27,7 @@ class FeedbackSoundForm : public SettingsDialog {
     ui::CommandButton cmdSoundTest{*this, "cmdSoundTest"};
     ui::CommandButton cmdApply{*this, "cmdApply"};
     ui::CommandButton cmdOK{*this, "cmdOK"};
+    // Kept as spelt: see "Names kept as spelt" in README.md.
     ui::CommandButton cmdCandel{*this, "cmdCandel"};
 
     // The option the dialog would apply; a stored value outside 1..4 stays until the user

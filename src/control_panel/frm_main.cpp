@@ -66,7 +66,7 @@ MainForm::MainForm(ControlPanel& cp) : ui::Form(cp.app, "frmMain"), cp_(cp) {
 
     DesignDialogHeader(Header(), picIcon, imgIcon, ProductIconPicture());
     picIcon.SetLeft(picIcon.Left() + kExtraWidth);  // flush with the rows' right edge
-    imgIcon.onDblClick = [this] { OpenDialog(cp_.FindForm("frmAbout"), true); };
+    imgIcon.onDblClick = [this] { HandOverWindow(*this, cp_.FindForm("frmAbout"), true); };
 
     DesignFrame(shpSerialPort, kFrameLeft, 1500, kFrameWidth, kFrameFill);
     DesignFrame(shpVirtualButton, kFrameLeft, 2100, kFrameWidth, kFrameFill);
@@ -110,17 +110,25 @@ MainForm::MainForm(ControlPanel& cp) : ui::Form(cp.app, "frmMain"), cp_(cp) {
     DesignHidden(cmdSMIon);
     DesignHidden(cmdSMIoff);
 
-    cmdSerialPort.onClick = [this] { OpenDialog(cp_.FindForm("frmSerialPort"), false); };
+    cmdSerialPort.onClick = [this] { HandOverWindow(*this, cp_.FindForm("frmSerialPort"), false); };
     cmdSerialPort.onMouseDown = [this](int b, int s, double, double) {
         cmdSerialPort_MouseDown(b, s);
     };
-    cmdVirtualButton.onClick = [this] { OpenDialog(cp_.FindForm("frmVirtualButton"), false); };
-    cmdFeedbackSound.onClick = [this] { OpenDialog(cp_.FindForm("frmFeedbackSound"), false); };
+    cmdVirtualButton.onClick = [this] {
+        HandOverWindow(*this, cp_.FindForm("frmVirtualButton"), false);
+    };
+    cmdFeedbackSound.onClick = [this] {
+        HandOverWindow(*this, cp_.FindForm("frmFeedbackSound"), false);
+    };
     cmdMouseSpeed.onClick = [this] { cmdMouseSpeed_Click(); };
-    cmdSleepTime.onClick = [this] { OpenDialog(cp_.FindForm("frmSleepTime"), false); };
-    cmdSensivitity.onClick = [this] { OpenDialog(cp_.FindForm("frmSensitivity"), false); };
-    cmdCalibration.onClick = [this] { OpenDialog(cp_.FindForm("frmCalibration"), true); };
-    cmdTest.onClick = [this] { OpenDialog(cp_.FindForm("frmTest"), true); };
+    cmdSleepTime.onClick = [this] { HandOverWindow(*this, cp_.FindForm("frmSleepTime"), false); };
+    cmdSensivitity.onClick = [this] {
+        HandOverWindow(*this, cp_.FindForm("frmSensitivity"), false);
+    };
+    cmdCalibration.onClick = [this] {
+        HandOverWindow(*this, cp_.FindForm("frmCalibration"), true);
+    };
+    cmdTest.onClick = [this] { HandOverWindow(*this, cp_.FindForm("frmTest"), true); };
     cmdExit.onMouseDown = [this](int b, int s, double, double) { cmdExit_MouseDown(b, s); };
     cmdExit.onClick = [this] { cmdExit_Click(); };
     cmdSupport.onClick = [this] { cmdSupport_Click(); };
@@ -217,6 +225,7 @@ void MainForm::LayOutForBuild() {
 
 void MainForm::SetUpSupportButton() {
     const std::string& folder = cp_.store.InstallPath;
+    // Kept as spelt: see "Names kept as spelt" in README.md.
     if (FileExists(cp_.ports.files, folder + "\\QMVender.Cut")) {
         cmdSupport.SetCaption("");
         cmdSupport.SetEnabled(false);
@@ -227,21 +236,42 @@ void MainForm::SetUpSupportButton() {
 }
 
 void MainForm::ShowStatusLines() {
+    for (StatusLine line :
+         {StatusLine::SerialPort, StatusLine::SleepTime, StatusLine::TouchMode,
+          StatusLine::FeedbackSound, StatusLine::Sensitivity, StatusLine::MouseSpeed}) {
+        // The PS/2 build hides the power save row.
+        if (line != StatusLine::SleepTime || !cp_.variant.isPs2) ShowStatusLine(line);
+    }
+}
+
+void MainForm::ShowStatusLine(StatusLine line) {
     const DriverParameterBlock& b = cp_.link.Block();
     const NameTables& n = cp_.names;
-    if (cp_.variant.isPs2) {
-        lblSerialPort.SetCaption("TouchScreen or Mouse found on PS/2 port");
-    } else {
-        lblSerialPort.SetCaption(
-            SerialPortLineText(n, b.ComPort, b.BasePort, b.Irq, b.BaudRateIndex));
-        lblSleepTime.SetCaption(PowerDownText(b.PowerDownTime));
+    switch (line) {
+        case StatusLine::SerialPort:
+            lblSerialPort.SetCaption(
+                cp_.variant.isPs2
+                    ? std::string("TouchScreen or Mouse found on PS/2 port")
+                    : SerialPortLineText(n, b.ComPort, b.BasePort, b.Irq, b.BaudRateIndex));
+            break;
+        case StatusLine::SleepTime:
+            lblSleepTime.SetCaption(PowerDownText(b.PowerDownTime));
+            break;
+        case StatusLine::TouchMode:
+            lblVirtualButton.SetCaption(
+                TouchModeText(n, b.VirtualButton, b.RightButtonFunction, b.RightButtonAutoMode));
+            break;
+        case StatusLine::FeedbackSound:
+            lblFeedbackSound.SetCaption(FeedbackSoundText(n, b.FeedbackSound));
+            break;
+        case StatusLine::Sensitivity:
+            lblSensitivity.SetCaption(SensitivityText(b.Sensitivity));
+            break;
+        case StatusLine::MouseSpeed:
+            lblMouseSpeed.SetCaption(MouseSpeedText(n, b.MouseHSpeed, b.MouseVSpeed,
+                                                    b.MouseAcceleration, b.MouseBypass));
+            break;
     }
-    lblVirtualButton.SetCaption(
-        TouchModeText(n, b.VirtualButton, b.RightButtonFunction, b.RightButtonAutoMode));
-    lblFeedbackSound.SetCaption(FeedbackSoundText(n, b.FeedbackSound));
-    lblSensitivity.SetCaption(SensitivityText(b.Sensitivity));
-    lblMouseSpeed.SetCaption(
-        MouseSpeedText(n, b.MouseHSpeed, b.MouseVSpeed, b.MouseAcceleration, b.MouseBypass));
 }
 
 void MainForm::FillCalibrationList() {
@@ -252,18 +282,9 @@ void MainForm::FillCalibrationList() {
     cboCalibration.SetListIndex(mode);  // fires Click, which writes the value back
 }
 
-void MainForm::OpenDialog(ui::Form* dialog, bool hideFirst) {
-    // A dialog this program does not carry yet: the button does nothing.
-    if (!dialog) return;
-    ui::Screen& screen = App().screen;
-    screen.SetMousePointer(ui::vbHourglass);
-    if (hideFirst) Hide();
-    dialog->Show();
-    if (!hideFirst) Hide();
-    screen.SetMousePointer(ui::vbDefault);
+void MainForm::cmdMouseSpeed_Click() {
+    HandOverWindow(*this, cp_.FindForm("frmMouseSpeed"), false);
 }
-
-void MainForm::cmdMouseSpeed_Click() { OpenDialog(cp_.FindForm("frmMouseSpeed"), false); }
 
 void MainForm::Form_KeyDown(int& keyCode, int shift) {
     // Ctrl+J reaches the mouse speed dialog, whose row the serial build hides.
@@ -273,17 +294,17 @@ void MainForm::Form_KeyDown(int& keyCode, int shift) {
 
 void MainForm::cmdExit_MouseDown(int button, int shift) {
     if (button == ui::vbMiddleButton && shift == (ui::vbShiftMask | ui::vbCtrlMask))
-        OpenDialog(cp_.FindForm("frmTest"), false);
+        HandOverWindow(*this, cp_.FindForm("frmTest"), false);
 }
 
 void MainForm::cmdSerialPort_MouseDown(int button, int shift) {
     if (button == ui::vbMiddleButton && shift == (ui::vbShiftMask | ui::vbCtrlMask))
-        OpenDialog(cp_.FindForm("frmMcuInfo"), false);
+        HandOverWindow(*this, cp_.FindForm("frmMcuInfo"), false);
 }
 
 void MainForm::cmdSupport_Click() {
     const bool vendorBitmap = FileExists(cp_.ports.files, cp_.VendorBitmapPath);
-    OpenDialog(cp_.FindForm(vendorBitmap ? "frmSupport" : "frmAbout"), true);
+    HandOverWindow(*this, cp_.FindForm(vendorBitmap ? "frmSupport" : "frmAbout"), true);
 }
 
 void MainForm::cboCalibration_Click() {

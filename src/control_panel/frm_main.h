@@ -42,6 +42,7 @@ class MainForm : public ui::Form {
     ui::ComboBox cboCalibration{*this, "cboCalibration"};
     ui::CommandButton cmdSupport{*this, "cmdSupport"};
     ui::CommandButton cmdExit{*this, "cmdExit"};
+    // Kept as spelt: see "Names kept as spelt" in README.md.
     ui::CommandButton cmdSensivitity{*this, "cmdSensivitity"};
     ui::Label lblSensitivity{*this, "lblSensitivity"};
     ui::Label lblDetection{*this, "lblDetection"};
@@ -51,8 +52,18 @@ class MainForm : public ui::Form {
 
     BrandingHeader Header() { return {picLogo, lblOemTitle, lblSystem}; }
 
-    // The status lines, from the parameter block; the dialogs call it again after a change.
+    // The status lines, from the parameter block: all of them at load, and each dialog's own
+    // line again when the driver has taken its Apply. Each line is composed here only.
+    enum class StatusLine {
+        SerialPort,
+        SleepTime,
+        TouchMode,
+        FeedbackSound,
+        Sensitivity,
+        MouseSpeed
+    };
     void ShowStatusLines();
+    void ShowStatusLine(StatusLine line);
 
   protected:
     void Form_Load() override;
@@ -63,8 +74,6 @@ class MainForm : public ui::Form {
     void LayOutForBuild();
     void SetUpSupportButton();
     void FillCalibrationList();
-    // Hourglass, hide this window, show the dialog (none yet for a later dialog), normal.
-    void OpenDialog(ui::Form* dialog, bool hideFirst);
     bool Fail(int exitCode);
 
     void cmdMouseSpeed_Click();

@@ -133,9 +133,7 @@ bool MouseSpeedForm::ApplySettings() {
     b.MouseVSpeed = static_cast<std::uint8_t>(hscMouseVSpeed.Value());
     b.MouseAcceleration = PendingAcceleration;
     if (!cp_.link.SetMouseSpeed()) return false;
-    const DriverParameterBlock& now = Block();
-    Main().lblMouseSpeed.SetCaption(MouseSpeedText(cp_.names, now.MouseHSpeed, now.MouseVSpeed,
-                                                   now.MouseAcceleration, now.MouseBypass));
+    Main().ShowStatusLine(MainForm::StatusLine::MouseSpeed);
     return true;
 }
 

@@ -30,6 +30,7 @@ class MouseSpeedForm : public SettingsDialog {
     ui::CheckBox chkBypass{Frame5, "chkBypass"};
     ui::CommandButton cmdApply{*this, "cmdApply"};
     ui::CommandButton cmdOK{*this, "cmdOK"};
+    // Kept as spelt: see "Names kept as spelt" in README.md.
     ui::CommandButton cmdCandel{*this, "cmdCandel"};
 
     // The acceleration the dialog would apply; a stored value outside 1..4 stays until the

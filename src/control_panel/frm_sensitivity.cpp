@@ -64,7 +64,7 @@ void SensitivityForm::hscSensitivity_Change() {
 bool SensitivityForm::ApplySettings() {
     Block().Sensitivity = static_cast<std::uint8_t>(SensitivityOf(hscSensitivity.Value()));
     if (!cp_.link.SetSensitivity()) return false;
-    Main().lblSensitivity.SetCaption(SensitivityText(Block().Sensitivity));
+    Main().ShowStatusLine(MainForm::StatusLine::Sensitivity);
     return true;
 }
 

@@ -19,6 +19,7 @@ class SensitivityForm : public SettingsDialog {
     ui::ControlArray<ui::Label> lblTestBox{*this, "lblTestBox", {0, 1}};
     ui::CommandButton cmdApply{*this, "cmdApply"};
     ui::CommandButton cmdOK{*this, "cmdOK"};
+    // Kept as spelt: see "Names kept as spelt" in README.md.
     ui::CommandButton cmdCandel{*this, "cmdCandel"};
 
     // The driver's byte for a scale position, and back.

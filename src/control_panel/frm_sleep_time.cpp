@@ -55,7 +55,7 @@ void SleepTimeForm::hscSleepTime_Change() {
 bool SleepTimeForm::ApplySettings() {
     Block().PowerDownTime = static_cast<std::uint8_t>(hscSleepTime.Value());
     if (!cp_.link.SetPowerDown()) return false;
-    Main().lblSleepTime.SetCaption(PowerDownText(Block().PowerDownTime));
+    Main().ShowStatusLine(MainForm::StatusLine::SleepTime);
     return true;
 }
 

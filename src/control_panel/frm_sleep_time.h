@@ -18,6 +18,7 @@ class SleepTimeForm : public SettingsDialog {
     ui::Shape Shape3{Frame3, "Shape3"};
     ui::CommandButton cmdApply{*this, "cmdApply"};
     ui::CommandButton cmdOK{*this, "cmdOK"};
+    // Kept as spelt: see "Names kept as spelt" in README.md.
     ui::CommandButton cmdCandel{*this, "cmdCandel"};
 
   private:

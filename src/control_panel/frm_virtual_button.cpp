@@ -172,9 +172,7 @@ bool VirtualButtonForm::ApplySettings() {
         cp_.link.CloseRbHelper();
     else
         cp_.link.StartRbHelper(cp_.store.InstallPath);
-    const DriverParameterBlock& now = Block();
-    Main().lblVirtualButton.SetCaption(TouchModeText(
-        cp_.names, now.VirtualButton, now.RightButtonFunction, now.RightButtonAutoMode));
+    Main().ShowStatusLine(MainForm::StatusLine::TouchMode);
     return true;
 }
 

@@ -31,6 +31,7 @@ class VirtualButtonForm : public SettingsDialog {
     ui::ComboBox cboRBAutoBeep{Frame3, "cboRBAutoBeep"};
     ui::CommandButton cmdApply{*this, "cmdApply"};
     ui::CommandButton cmdOK{*this, "cmdOK"};
+    // Kept as spelt: see "Names kept as spelt" in README.md.
     ui::CommandButton cmdCandel{*this, "cmdCandel"};
 
     // What the dialog would apply, one byte per field. A stored byte outside its list stays

@@ -230,6 +230,7 @@ void Registrar::RestartWithNotice(const std::string& operation) {
 
     if (ports_.restart.ExitSystem(kEwxReboot | kEwxForceIfHung, 0) == 0) {
         Trace("ExitWindowsEx");
+        // Kept as spelt: see "Names kept as spelt" in README.md.
         app_.MsgBox("Fail to autometic restart! The Windows must be restarted by yourself.", flags,
                     title);
     }

@@ -66,7 +66,7 @@ class Removal {
 
     ui::Application& app;
     RemovalPorts ports;
-    const Variant& variant;
+    const Variant variant;  // held as a copy, as everywhere: small, and safe whatever was passed
     DriverLink link;
     Registry registry;
     SettingsStore store;

@@ -49,7 +49,7 @@ class RightButton {
 
     ui::Application& app;
     RightButtonPorts ports;
-    const Variant& variant;
+    const Variant variant;  // held as a copy, as everywhere: small, and safe whatever was passed
     DriverLink link;
 
     RbMainForm& frmMain() { return *frmMain_; }

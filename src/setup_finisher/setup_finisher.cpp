@@ -196,6 +196,7 @@ int SetupFinisher::Run() {
 
     if (FileExists(ports.files, SetupOemPath())) {
         const std::string title = IniReadString(ports.profile, SetupOemPath(), "SETUP", "TITLE");
+        // Kept as spelt: see "Names kept as spelt" in README.md.
         if (!title.empty() && !store.SaveVenderName(title)) Notify("Fail to Set Vender Name!");
         const std::string style = IniReadString(ports.profile, SetupOemPath(), "SETUP", "STYLE");
         if (!style.empty() && !store.SaveVenderStyle(style)) Notify("Fail to Set Vender Style!");

@@ -74,7 +74,7 @@ class SetupFinisher {
 
     ui::Application& app;
     SetupFinisherPorts ports;
-    const Variant& variant;
+    const Variant variant;  // held as a copy, as everywhere: small, and safe whatever was passed
     Registry registry;
     SettingsStore store;
     MessageForm frmMessage;

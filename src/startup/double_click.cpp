@@ -53,6 +53,7 @@ void ApplyDoubleClickSettings(ui::Application& app, SystemSettings& system, Regi
         store.SaveDoubleClickSettings();
     }
 
+    // Kept as spelt: see "Names kept as spelt" in README.md.
     if (!code.empty()) ErrorBox(app, "Fail to SetDoubleClock (" + code + ")!", app.Title());
 }
 

@@ -193,6 +193,7 @@ void StartupForm::hscWW_Change() {
 }
 
 void StartupForm::hscHH_Change() {
+    // Kept as spelt: see "Names kept as spelt" in README.md.
     lblHH.SetCaption("Hight: " + NumberText(hscHH.Value()));
     UpdateApplyButton();
 }
@@ -234,14 +235,6 @@ void StartupForm::imgOFF_DblClick() {
     picTest.SetBackColor(kTestOnBack);
 }
 
-void StartupForm::imgIcon_DblClick() {
-    ui::Form* about = sp_.FindForm("frmAbout");
-    if (!about) return;
-    ui::Screen& screen = App().screen;
-    screen.SetMousePointer(ui::vbHourglass);
-    Hide();
-    about->Show();
-    screen.SetMousePointer(ui::vbDefault);
-}
+void StartupForm::imgIcon_DblClick() { HandOverWindow(*this, sp_.FindForm("frmAbout")); }
 
 }  // namespace qm

@@ -46,6 +46,7 @@ class StartupForm : public ui::Form {
     ui::Image imgON{picTest, "imgON"};
     ui::Image imgOFF{picTest, "imgOFF"};
 
+    // Kept as spelt: see "Names kept as spelt" in README.md.
     ui::CommandButton cmdCandel{*this, "cmdCandel"};
     ui::CommandButton cmdOK{*this, "cmdOK"};
     ui::CommandButton cmdApply{*this, "cmdApply"};

@@ -72,7 +72,7 @@ class StartupProgram {
 
     ui::Application& app;
     StartupPorts ports;
-    const Variant variant;
+    const Variant variant;  // held as a copy, as everywhere: small, and safe whatever was passed
     const bool DialogMode;
 
     DriverLink link;

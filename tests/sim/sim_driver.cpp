@@ -20,81 +20,25 @@ void FromArray(const Bytes& b, std::vector<std::uint8_t>& v) {
     v.assign(b.begin(), b.end());
 }
 
-// Each set request names one group; the driver takes those fields and nothing else.
-void TakeGroup(std::uint32_t code, const DriverParameterBlock& sent, DriverParameterBlock& b) {
-    switch (code) {
-        case IOCTL_TOUCH_SET_PORT_CONFIG:
-            b.PortTable = sent.PortTable;
-            break;
-        case IOCTL_TOUCH_SET_TOUCH_MODE:
-            b.VirtualButton = sent.VirtualButton;
-            b.RightButtonFunction = sent.RightButtonFunction;
-            b.RightButtonAutoMode = sent.RightButtonAutoMode;
-            b.RightButtonAutoSTime = sent.RightButtonAutoSTime;
-            b.RightButtonAutoETime = sent.RightButtonAutoETime;
-            b.RightButtonAutoBeep = sent.RightButtonAutoBeep;
-            break;
-        case IOCTL_TOUCH_SET_FEEDBACK_SOUND:
-            b.FeedbackSound = sent.FeedbackSound;
-            b.FeedbackTone = sent.FeedbackTone;
-            b.FeedbackDuration = sent.FeedbackDuration;
-            break;
-        case IOCTL_TOUCH_SET_SENSITIVITY:
-            b.Sensitivity = sent.Sensitivity;
-            break;
-        case IOCTL_TOUCH_SET_MOUSE_SPEED:
-            b.MouseBypass = sent.MouseBypass;
-            b.MouseHSpeed = sent.MouseHSpeed;
-            b.MouseVSpeed = sent.MouseVSpeed;
-            b.MouseAcceleration = sent.MouseAcceleration;
-            break;
-        case IOCTL_TOUCH_SET_CALIBRATION:
-            b.CalibrationData = sent.CalibrationData;
-            b.PanelDirection = sent.PanelDirection;
-            break;
-        case IOCTL_TOUCH_SET_SCREEN_SIZE:
-            b.ScreenWidth = sent.ScreenWidth;
-            b.ScreenHeight = sent.ScreenHeight;
-            break;
-        case IOCTL_TOUCH_SET_POWER_DOWN:
-            b.PowerDownTime = sent.PowerDownTime;
-            break;
-        default:
-            break;
+// Each set request names one group; the driver takes those byte ranges and nothing else.
+// False for a code that is not a set request.
+bool TakeGroup(std::uint32_t code, const std::vector<std::uint8_t>& sent,
+               DriverParameterBlock& block) {
+    QmBlockRange ranges[2];
+    const unsigned n = QmSetRequestRanges(code, ranges);
+    if (n == 0) return false;
+    ParameterBytes kept = Encode(block);
+    for (unsigned r = 0; r < n; ++r) {
+        std::copy_n(sent.begin() + ranges[r].offset, ranges[r].length,
+                    kept.begin() + ranges[r].offset);
     }
+    block = DecodeParameterBlock(kept);
+    return true;
 }
 
 }  // namespace
 
 SimDriver::SimDriver(std::string devicePath) : devicePath_(std::move(devicePath)) {}
-
-std::uint32_t SimDriver::RequestSize(std::uint32_t code) {
-    switch (code) {
-        case IOCTL_TOUCH_GET_PARAMETERS:
-        case IOCTL_TOUCH_SET_PORT_CONFIG:
-        case IOCTL_TOUCH_SET_TOUCH_MODE:
-        case IOCTL_TOUCH_SET_FEEDBACK_SOUND:
-        case IOCTL_TOUCH_SET_SENSITIVITY:
-        case IOCTL_TOUCH_SET_MOUSE_SPEED:
-        case IOCTL_TOUCH_SET_CALIBRATION:
-        case IOCTL_TOUCH_SET_SCREEN_SIZE:
-        case IOCTL_TOUCH_SET_POWER_DOWN:
-            return QM_PARAMETER_BLOCK_SIZE;
-        case IOCTL_TOUCH_GET_RAW_POINT:
-            return QM_RAW_POINT_SIZE;
-        case IOCTL_TOUCH_SET_CALIBRATION_STATE:
-            return QM_CALIBRATION_STATE_SIZE;
-        case IOCTL_TOUCH_GET_RB_STATE:
-        case IOCTL_TOUCH_SET_RB_STATE:
-            return QM_RB_STATE_SIZE;
-        case IOCTL_TOUCH_GET_VR_STATE:
-            return QM_VR_STATE_SIZE;
-        case IOCTL_TOUCH_PLAY_TONE:
-            return QM_TONE_REQUEST_SIZE;
-        default:
-            return 0;
-    }
-}
 
 DeviceHandle SimDriver::Open(const DeviceOpenArgs& args) {
     opens_.push_back(args);
@@ -175,7 +119,7 @@ std::int32_t SimDriver::IoControl(DeviceHandle handle, std::uint32_t code, const
         entry.input.assign(p, p + inSize);
     }
 
-    const std::uint32_t size = RequestSize(code);
+    const auto size = static_cast<std::uint32_t>(QmRequestSize(code));
     bool ok = openHandles_.count(handle) != 0 && size != 0 && inSize == size && outSize == size &&
               in != nullptr && out != nullptr && failing_.count(code) == 0;
     std::vector<std::uint8_t> reply;
@@ -194,20 +138,13 @@ std::int32_t SimDriver::IoControl(DeviceHandle handle, std::uint32_t code, const
 
 bool SimDriver::Serve(std::uint32_t code, const std::vector<std::uint8_t>& input,
                       std::vector<std::uint8_t>& output) {
+    if (TakeGroup(code, input, block_)) {
+        if (afterSet) afterSet(code, block_);
+        FromArray(Encode(block_), output);
+        return true;
+    }
     switch (code) {
         case IOCTL_TOUCH_GET_PARAMETERS:
-            FromArray(Encode(block_), output);
-            return true;
-        case IOCTL_TOUCH_SET_PORT_CONFIG:
-        case IOCTL_TOUCH_SET_TOUCH_MODE:
-        case IOCTL_TOUCH_SET_FEEDBACK_SOUND:
-        case IOCTL_TOUCH_SET_SENSITIVITY:
-        case IOCTL_TOUCH_SET_MOUSE_SPEED:
-        case IOCTL_TOUCH_SET_CALIBRATION:
-        case IOCTL_TOUCH_SET_SCREEN_SIZE:
-        case IOCTL_TOUCH_SET_POWER_DOWN:
-            TakeGroup(code, DecodeParameterBlock(ToArray<ParameterBytes>(input)), block_);
-            if (afterSet) afterSet(code, block_);
             FromArray(Encode(block_), output);
             return true;
         case IOCTL_TOUCH_GET_RAW_POINT: {
@@ -215,8 +152,9 @@ bool SimDriver::Serve(std::uint32_t code, const std::vector<std::uint8_t>& input
             RawPointBuffer r;
             r.RawX = current_.x;
             r.RawY = current_.y;
-            r.RawStatus = static_cast<std::uint8_t>(current_.otherStatusBits & ~0x08u);
-            if (current_.touched) r.RawStatus = static_cast<std::uint8_t>(r.RawStatus | 0x08u);
+            r.RawStatus = static_cast<std::uint8_t>(current_.otherStatusBits & ~QM_RAW_TOUCHED_BIT);
+            if (current_.touched)
+                r.RawStatus = static_cast<std::uint8_t>(r.RawStatus | QM_RAW_TOUCHED_BIT);
             r.SampleCount = current_.counter;
             FromArray(Encode(r), output);
             return true;

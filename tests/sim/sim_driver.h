@@ -103,9 +103,6 @@ class SimDriver final : public Device {
     // driver's answer from what was sent.
     std::function<void(std::uint32_t code, DriverParameterBlock& block)> afterSet;
 
-    // The buffer size each code takes; 0 for a code the driver does not know.
-    static std::uint32_t RequestSize(std::uint32_t code);
-
   private:
     bool Serve(std::uint32_t code, const std::vector<std::uint8_t>& input,
                std::vector<std::uint8_t>& output);

@@ -29,15 +29,7 @@ const char* const kBreakText = "Are you sure you want to break calibration?";
 
 constexpr std::int32_t kBrokenOff = 4, kIdle = 0;
 
-std::string BuildName(const testing::TestParamInfo<Build>& info) {
-    return info.param == Build::Serial ? "Serial" : "Ps2";
-}
-
-std::string Caption(Build build) { return " TouchScreen Control Panel #" + ProductTag(build); }
-
-std::string ProgramFile(Build build) {
-    return build == Build::Serial ? "QMwS3ccp.exe" : "QMwS3pcp.exe";
-}
+std::string ProgramFile(Build build) { return ProgramFileName(build, "cp"); }
 
 // The calibration as the driver block holds it: six raw values and the direction byte.
 struct Calibration {
@@ -60,16 +52,17 @@ template <class Bytes>
 Calibration CalibrationIn(const Bytes& block) {
     Calibration c;
     for (int i = 0; i < 6; ++i)
-        c.values[i] = static_cast<std::int16_t>(block[field::CalibrationData + 2 * i] |
-                                                (block[field::CalibrationData + 2 * i + 1] << 8));
-    c.direction = block[field::PanelDirection];
+        c.values[i] =
+            static_cast<std::int16_t>(block[QM_BLOCK_CALIBRATION_DATA + 2 * i] |
+                                      (block[QM_BLOCK_CALIBRATION_DATA + 2 * i + 1] << 8));
+    c.direction = block[QM_BLOCK_PANEL_DIRECTION];
     return c;
 }
 
 void PutCalibration(Block& block, const Calibration& c) {
     for (int i = 0; i < 6; ++i)
-        SetU16(block, field::CalibrationData + 2 * i, static_cast<std::uint16_t>(c.values[i]));
-    block[field::PanelDirection] = c.direction;
+        SetU16(block, QM_BLOCK_CALIBRATION_DATA + 2 * i, static_cast<std::uint16_t>(c.values[i]));
+    block[QM_BLOCK_PANEL_DIRECTION] = c.direction;
 }
 
 // Raw corners of a panel mounted the right way round, and what the corner method makes of
@@ -229,13 +222,13 @@ class CalibrationScreenTest : public ProgramTest {
     void LoadBlock(const Calibration& calibration, std::uint8_t virtualButton = 4) {
         Block block = DefaultBlock();
         PutCalibration(block, calibration);
-        block[field::VirtualButton] = virtualButton;
+        block[QM_BLOCK_VIRTUAL_BUTTON] = virtualButton;
         ASSERT_TRUE(driver->SetBlock(block));
     }
 
     HWND StartMainWindow(ScopedProcess& app) {
         if (!app.get()) return nullptr;
-        HWND main = WaitForWindow(app.get(), Caption(GetParam()), kStartMs);
+        HWND main = WaitForWindow(app.get(), ControlPanelCaption(GetParam()), kStartMs);
         if (!main) {
             MessageBoxInfo box = WaitForMessageBox(app.get(), 100);
             ADD_FAILURE() << "no main window"
@@ -546,7 +539,7 @@ TEST_P(CalibrationScreenTest, DrawingTestDrawsStrokesInDragModeAndPutsTheModeBac
     ASSERT_TRUE(WaitUntil(
         [&] {
             auto b = driver->PeekBlock();
-            return b && (*b)[field::VirtualButton] == 4;
+            return b && (*b)[QM_BLOCK_VIRTUAL_BUTTON] == 4;
         },
         kStepMs))
         << "drag-and-drop mode not set while the screen is open";
@@ -638,14 +631,14 @@ TEST_P(CalibrationScreenTest, DrawingTestDrawsStrokesInDragModeAndPutsTheModeBac
         << "the main window did not come back";
     auto block = driver->PeekBlock();
     ASSERT_TRUE(block);
-    EXPECT_EQ((*block)[field::VirtualButton], 1) << "the touch mode was not put back";
+    EXPECT_EQ((*block)[QM_BLOCK_VIRTUAL_BUTTON], 1) << "the touch mode was not put back";
 
     auto log = driver->ReadLog();
     ASSERT_TRUE(log);
     std::vector<int> modes;
     for (const LoggedRequest& r : log->requests)
-        if (r.code == IOCTL_TOUCH_SET_TOUCH_MODE && r.input.size() > field::VirtualButton)
-            modes.push_back(r.input[field::VirtualButton]);
+        if (r.code == IOCTL_TOUCH_SET_TOUCH_MODE && r.input.size() > QM_BLOCK_VIRTUAL_BUTTON)
+            modes.push_back(r.input[QM_BLOCK_VIRTUAL_BUTTON]);
     EXPECT_EQ(modes, (std::vector<int>{4, 1}));
 
     Click(exitButton);

@@ -20,15 +20,7 @@ constexpr DWORD kExitMs = 30000;
 constexpr UINT kErrorBoxFlags = MB_OK | MB_ICONSTOP | MB_SYSTEMMODAL;
 constexpr DWORD kExitStartFailed = 1;
 
-std::string BuildName(const testing::TestParamInfo<Build>& info) {
-    return info.param == Build::Serial ? "Serial" : "Ps2";
-}
-
-std::string Caption(Build build) { return " TouchScreen Control Panel #" + ProductTag(build); }
-
-std::string ProgramFile(Build build) {
-    return build == Build::Serial ? "QMwS3ccp.exe" : "QMwS3pcp.exe";
-}
+std::string ProgramFile(Build build) { return ProgramFileName(build, "cp"); }
 
 std::string FixturePath() {
     char self[MAX_PATH] = {};
@@ -126,7 +118,7 @@ class ControlPanelTest : public ProgramTest {
 
     HWND StartMainWindow(ScopedProcess& app) {
         if (!app.get()) return nullptr;
-        HWND main = WaitForWindow(app.get(), Caption(GetParam()), kStartMs);
+        HWND main = WaitForWindow(app.get(), ControlPanelCaption(GetParam()), kStartMs);
         if (!main) {
             MessageBoxInfo box = WaitForMessageBox(app.get(), 100);
             ADD_FAILURE() << "no main window"
@@ -148,7 +140,8 @@ TEST_P(ControlPanelTest, StartFailuresShowTheirErrorBoxAndEnd) {
         std::optional<std::vector<std::uint32_t>> requests;  // the driver's log afterwards
     };
     const Case cases[] = {
-        {"driver missing", "Fail to open " + DriverName(build) + ".sys!", Caption(build),
+        {"driver missing", "Fail to open " + DriverName(build) + ".sys!",
+         ControlPanelCaption(build),
          [build](ControlPanelTest& t) -> std::function<void()> {
              t.driver.reset();  // no handle survives the stop
              EXPECT_TRUE(StopDriverService(build)) << "cannot stop " << DriverName(build);
@@ -160,15 +153,15 @@ TEST_P(ControlPanelTest, StartFailuresShowTheirErrorBoxAndEnd) {
              };
          },
          std::nullopt},
-        {"controller not found", "TouchScreen Controller Not Found!", Caption(build),
+        {"controller not found", "TouchScreen Controller Not Found!", ControlPanelCaption(build),
          [](ControlPanelTest& t) -> std::function<void()> {
              Block block = DefaultBlock();
-             block[field::ComPort] = 0;
+             block[QM_BLOCK_COM_PORT] = 0;
              EXPECT_TRUE(t.driver->SetBlock(block));
              return [] {};
          },
          std::vector<std::uint32_t>{IOCTL_TOUCH_GET_PARAMETERS}},
-        {"vendor data missing", "Fail to load data from Register File!", Caption(build),
+        {"vendor data missing", "Fail to load data from Register File!", ControlPanelCaption(build),
          [build](ControlPanelTest&) -> std::function<void()> {
              auto restorer = std::make_shared<ValueRestorer>(build, "SystemPath");
              EXPECT_TRUE(restorer->HadValue());
@@ -218,7 +211,7 @@ TEST_P(ControlPanelTest, SecondCopyBringsTheRunningWindowForwardAndEnds) {
         << "in front: \"" << Text(GetForegroundWindow()) << "\"";
     EXPECT_TRUE(IsRunning(first.get()));
     EXPECT_TRUE(IsVisible(main));
-    EXPECT_EQ(FindTopWindows(Caption(GetParam())), std::vector<HWND>{main})
+    EXPECT_EQ(FindTopWindows(ControlPanelCaption(GetParam())), std::vector<HWND>{main})
         << "one main window only";
 }
 
@@ -235,7 +228,7 @@ TEST_P(ControlPanelTest, SecondCopyThatCannotFindTheRunningWindowSaysSo) {
     ExpectErrorBoxAndEnd(
         second,
         "Application is running!\r\rPlease find and select the running window from Taskbar.",
-        Caption(GetParam()), ShotName("already running"));
+        ControlPanelCaption(GetParam()), ShotName("already running"));
     EXPECT_TRUE(IsRunning(first.get()));
 }
 
@@ -251,20 +244,20 @@ TEST_P(ControlPanelTest, MainWindowShowsTheDriverBlockInTheBuildsLayout) {
     const Build build = GetParam();
     const bool serial = build == Build::Serial;
     Block block = DefaultBlock();
-    block[field::ComPort] = 2;
-    SetU16(block, field::BasePort, 0x2F8);
-    block[field::Irq] = 3;
-    block[field::BaudRateIndex] = 11;
-    block[field::VirtualButton] = 4;
-    block[field::RightButtonFunction] = 1;
-    block[field::RightButtonAutoMode] = 1;
-    block[field::FeedbackSound] = 4;
-    block[field::Sensitivity] = 100;
-    block[field::MouseHSpeed] = 10;
-    block[field::MouseVSpeed] = 20;
-    block[field::MouseAcceleration] = 2;
-    block[field::MouseBypass] = serial ? 0 : 1;
-    block[field::PowerDownTime] = 9;
+    block[QM_BLOCK_COM_PORT] = 2;
+    SetU16(block, QM_BLOCK_BASE_PORT, 0x2F8);
+    block[QM_BLOCK_IRQ] = 3;
+    block[QM_BLOCK_BAUD_RATE_INDEX] = 11;
+    block[QM_BLOCK_VIRTUAL_BUTTON] = 4;
+    block[QM_BLOCK_RIGHT_BUTTON_FUNCTION] = 1;
+    block[QM_BLOCK_RIGHT_BUTTON_AUTO_MODE] = 1;
+    block[QM_BLOCK_FEEDBACK_SOUND] = 4;
+    block[QM_BLOCK_SENSITIVITY] = 100;
+    block[QM_BLOCK_MOUSE_H_SPEED] = 10;
+    block[QM_BLOCK_MOUSE_V_SPEED] = 20;
+    block[QM_BLOCK_MOUSE_ACCELERATION] = 2;
+    block[QM_BLOCK_MOUSE_BYPASS] = serial ? 0 : 1;
+    block[QM_BLOCK_POWER_DOWN_TIME] = 9;
     ASSERT_TRUE(driver->SetBlock(block));
     ASSERT_TRUE(driver->ClearLog());
     ASSERT_TRUE(WriteDword(HKEY_LOCAL_MACHINE, ProductKeyPath(build), "CalibrationMode", 1));
@@ -273,7 +266,7 @@ TEST_P(ControlPanelTest, MainWindowShowsTheDriverBlockInTheBuildsLayout) {
     HWND main = StartMainWindow(app);
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(Settle(main));
-    EXPECT_EQ(Text(main), Caption(build));
+    EXPECT_EQ(Text(main), ControlPanelCaption(build));
 
     const std::string mouseSpeed =
         serial ? "HS=50%, VS=100%, Acceleration=Medium" : "Enable Bypass Mode";

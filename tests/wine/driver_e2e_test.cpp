@@ -7,13 +7,10 @@
 #include <vector>
 
 #include "runner/bench.h"
+#include "runner/program_test.h"
 
 namespace qm::wine {
 namespace {
-
-std::string BuildName(const testing::TestParamInfo<Build>& info) {
-    return info.param == Build::Serial ? "Serial" : "Ps2";
-}
 
 Bytes ToBytes(const Block& b) { return Bytes(b.begin(), b.end()); }
 
@@ -82,7 +79,7 @@ TEST_P(DriverTest, OpensAsTheProgramsOpenItSeveralTimesAtOnce) {
     EXPECT_TRUE(DeviceIoControl(second, IOCTL_TOUCH_GET_PARAMETERS, block.data(), 82, block.data(),
                                 82, &returned, nullptr));
     EXPECT_EQ(returned, 82u);
-    EXPECT_EQ(block[field::ComPort], 1);
+    EXPECT_EQ(block[QM_BLOCK_COM_PORT], 1);
 
     auto state = driver.PeekState();
     ASSERT_TRUE(state);
@@ -106,11 +103,11 @@ TEST(DriverNames, TheTwoDriversKeepSeparateSettings) {
     BenchDriver serial(Build::Serial), ps2(Build::Ps2);
     ASSERT_TRUE(serial.Reset() && ps2.Reset());
     Block changed = DefaultBlock();
-    changed[field::FeedbackSound] = 1;
+    changed[QM_BLOCK_FEEDBACK_SOUND] = 1;
     Bytes b = ToBytes(changed);
     ASSERT_TRUE(serial.Request(IOCTL_TOUCH_SET_FEEDBACK_SOUND, b));
-    EXPECT_EQ((*serial.PeekBlock())[field::FeedbackSound], 1);
-    EXPECT_EQ((*ps2.PeekBlock())[field::FeedbackSound], 4);
+    EXPECT_EQ((*serial.PeekBlock())[QM_BLOCK_FEEDBACK_SOUND], 1);
+    EXPECT_EQ((*ps2.PeekBlock())[QM_BLOCK_FEEDBACK_SOUND], 4);
     serial.Reset();
 }
 
@@ -121,10 +118,10 @@ TEST_P(DriverTest, ReturnsTheWholeBlockShowingAControllerOnCom1) {
     EXPECT_EQ(returned, static_cast<DWORD>(QM_PARAMETER_BLOCK_SIZE));
     const Block block = ToBlock(out);
     EXPECT_EQ(block, DefaultBlock());
-    EXPECT_EQ(block[field::ComPort], 1);
-    EXPECT_EQ(U16(block, field::BasePort), 0x3F8);
-    EXPECT_EQ(block[field::Irq], 4);
-    EXPECT_EQ(block[field::BaudRateIndex], 4);
+    EXPECT_EQ(block[QM_BLOCK_COM_PORT], 1);
+    EXPECT_EQ(U16(block, QM_BLOCK_BASE_PORT), 0x3F8);
+    EXPECT_EQ(block[QM_BLOCK_IRQ], 4);
+    EXPECT_EQ(block[QM_BLOCK_BAUD_RATE_INDEX], 4);
 }
 
 // The fields each set request takes, by field name and width.
@@ -135,27 +132,35 @@ struct GroupCase {
 };
 
 const std::vector<GroupCase>& GroupCases() {
-    using namespace field;
     static const std::vector<GroupCase> cases = {
-        {"port config", IOCTL_TOUCH_SET_PORT_CONFIG, {{PortTable, 36}}},
+        {"port config", IOCTL_TOUCH_SET_PORT_CONFIG, {{QM_BLOCK_PORT_TABLE, 36}}},
         {"touch mode",
          IOCTL_TOUCH_SET_TOUCH_MODE,
-         {{VirtualButton, 1},
-          {RightButtonFunction, 1},
-          {RightButtonAutoMode, 1},
-          {RightButtonAutoSTime, 1},
-          {RightButtonAutoETime, 1},
-          {RightButtonAutoBeep, 1}}},
+         {{QM_BLOCK_VIRTUAL_BUTTON, 1},
+          {QM_BLOCK_RIGHT_BUTTON_FUNCTION, 1},
+          {QM_BLOCK_RIGHT_BUTTON_AUTO_MODE, 1},
+          {QM_BLOCK_RIGHT_BUTTON_AUTO_S_TIME, 1},
+          {QM_BLOCK_RIGHT_BUTTON_AUTO_E_TIME, 1},
+          {QM_BLOCK_RIGHT_BUTTON_AUTO_BEEP, 1}}},
         {"feedback sound",
          IOCTL_TOUCH_SET_FEEDBACK_SOUND,
-         {{FeedbackSound, 1}, {FeedbackTone, 2}, {FeedbackDuration, 2}}},
-        {"sensitivity", IOCTL_TOUCH_SET_SENSITIVITY, {{Sensitivity, 1}}},
+         {{QM_BLOCK_FEEDBACK_SOUND, 1},
+          {QM_BLOCK_FEEDBACK_TONE, 2},
+          {QM_BLOCK_FEEDBACK_DURATION, 2}}},
+        {"sensitivity", IOCTL_TOUCH_SET_SENSITIVITY, {{QM_BLOCK_SENSITIVITY, 1}}},
         {"mouse speed",
          IOCTL_TOUCH_SET_MOUSE_SPEED,
-         {{MouseBypass, 1}, {MouseHSpeed, 1}, {MouseVSpeed, 1}, {MouseAcceleration, 1}}},
-        {"calibration", IOCTL_TOUCH_SET_CALIBRATION, {{CalibrationData, 12}, {PanelDirection, 1}}},
-        {"screen size", IOCTL_TOUCH_SET_SCREEN_SIZE, {{ScreenWidth, 2}, {ScreenHeight, 2}}},
-        {"power down", IOCTL_TOUCH_SET_POWER_DOWN, {{PowerDownTime, 1}}},
+         {{QM_BLOCK_MOUSE_BYPASS, 1},
+          {QM_BLOCK_MOUSE_H_SPEED, 1},
+          {QM_BLOCK_MOUSE_V_SPEED, 1},
+          {QM_BLOCK_MOUSE_ACCELERATION, 1}}},
+        {"calibration",
+         IOCTL_TOUCH_SET_CALIBRATION,
+         {{QM_BLOCK_CALIBRATION_DATA, 12}, {QM_BLOCK_PANEL_DIRECTION, 1}}},
+        {"screen size",
+         IOCTL_TOUCH_SET_SCREEN_SIZE,
+         {{QM_BLOCK_SCREEN_WIDTH, 2}, {QM_BLOCK_SCREEN_HEIGHT, 2}}},
+        {"power down", IOCTL_TOUCH_SET_POWER_DOWN, {{QM_BLOCK_POWER_DOWN_TIME, 1}}},
     };
     return cases;
 }
@@ -183,14 +188,14 @@ TEST_P(DriverTest, SettingsOutliveTheHandleThatSentThem) {
     {
         BenchDriver program(GetParam());
         Block b = DefaultBlock();
-        b[field::PowerDownTime] = 9;
+        b[QM_BLOCK_POWER_DOWN_TIME] = 9;
         Bytes buffer = ToBytes(b);
         ASSERT_TRUE(program.Request(IOCTL_TOUCH_SET_POWER_DOWN, buffer));
     }
     BenchDriver next(GetParam());
     Bytes buffer(82, 0);
     ASSERT_TRUE(next.Request(IOCTL_TOUCH_GET_PARAMETERS, buffer));
-    EXPECT_EQ(buffer[field::PowerDownTime], 9);
+    EXPECT_EQ(buffer[QM_BLOCK_POWER_DOWN_TIME], 9);
 }
 
 TEST_P(DriverTest, RawPointsComeFromTheQueueAndTheLastOneRepeats) {
@@ -341,7 +346,7 @@ TEST_P(DriverTest, UnknownCodesAreRefused) {
 
 TEST_P(DriverTest, LogKeepsEveryProgramRequestInOrderWithItsBytes) {
     Block changed = DefaultBlock();
-    changed[field::FeedbackSound] = 2;
+    changed[QM_BLOCK_FEEDBACK_SOUND] = 2;
     Bytes get(82, 0), set = ToBytes(changed), rb(8, 0), shortBuffer(81, 0), none;
     driver.Request(IOCTL_TOUCH_GET_PARAMETERS, get);
     driver.Request(IOCTL_TOUCH_SET_FEEDBACK_SOUND, set);
@@ -384,9 +389,9 @@ TEST_P(DriverTest, LogIsABoundedRingThatKeepsTheNewest) {
 
 TEST_P(DriverTest, PrivateRequestsSetTheBlockAndResetEverything) {
     Block noController = DefaultBlock();
-    noController[field::ComPort] = 0;
+    noController[QM_BLOCK_COM_PORT] = 0;
     ASSERT_TRUE(driver.SetBlock(noController));
-    EXPECT_EQ(Get(IOCTL_TOUCH_GET_PARAMETERS, 82)[field::ComPort], 0);
+    EXPECT_EQ(Get(IOCTL_TOUCH_GET_PARAMETERS, 82)[QM_BLOCK_COM_PORT], 0);
 
     Bytes reg = RbBuffer(0x1234, 1);
     driver.Request(IOCTL_TOUCH_SET_RB_STATE, reg);

@@ -19,14 +19,7 @@ constexpr DWORD kStartMs = 60000;
 constexpr DWORD kWindowMs = 20000;
 constexpr DWORD kExitMs = 30000;
 
-std::string Caption(Build build) { return " TouchScreen Control Panel #" + ProductTag(build); }
-std::string ProgramFile(Build build) {
-    return build == Build::Serial ? "QMwS3ccp.exe" : "QMwS3pcp.exe";
-}
-std::string BuildName(const testing::TestParamInfo<Build>& info) {
-    return info.param == Build::Serial ? "Serial" : "Ps2";
-}
-
+std::string ProgramFile(Build build) { return ProgramFileName(build, "cp"); }
 // A top-level window of the process, other than `except`, that carries a control of this
 // name; nullptr when none shows within the time.
 HWND WaitForDialog(const Process& process, const std::string& control, HWND except = nullptr,
@@ -79,7 +72,7 @@ class PortDialogsTest : public ProgramTest {
                what;
     }
     HWND StartMainWindow(ScopedProcess& app) {
-        HWND main = WaitForWindow(app.get(), Caption(GetParam()), kStartMs);
+        HWND main = WaitForWindow(app.get(), ControlPanelCaption(GetParam()), kStartMs);
         if (main) Settle(main);
         return main;
     }
@@ -100,9 +93,9 @@ class SerialPortDialogsTest : public PortDialogsTest {};
 
 TEST_P(SerialPortDialogsTest, SerialPortViewShowsTheDriversPortTable) {
     Block block = DefaultBlock();
-    block[field::ComPort] = 2;
-    SetU16(block, field::BasePort, 0x2F8);
-    block[field::Irq] = 3;
+    block[QM_BLOCK_COM_PORT] = 2;
+    SetU16(block, QM_BLOCK_BASE_PORT, 0x2F8);
+    block[QM_BLOCK_IRQ] = 3;
     struct Port {
         std::uint16_t base;
         std::uint8_t irq;
@@ -110,8 +103,8 @@ TEST_P(SerialPortDialogsTest, SerialPortViewShowsTheDriversPortTable) {
     const Port ports[9] = {{0x3F8, 4}, {0x2F8, 3}, {0x3E8, 10}, {0, 254}, {0, 255},
                            {0, 7},     {0, 255},   {0, 255},    {0, 0}};
     for (int n = 0; n < 9; ++n) {
-        SetU16(block, field::PortTable + 4 * n, ports[n].base);
-        block[static_cast<std::size_t>(field::PortTable + 4 * n + 2)] = ports[n].irq;
+        SetU16(block, QM_BLOCK_PORT_TABLE + 4 * n, ports[n].base);
+        block[static_cast<std::size_t>(QM_BLOCK_PORT_TABLE + 4 * n + 2)] = ports[n].irq;
     }
     ASSERT_TRUE(driver->SetBlock(block));
     ASSERT_TRUE(driver->ClearLog());
@@ -124,7 +117,7 @@ TEST_P(SerialPortDialogsTest, SerialPortViewShowsTheDriversPortTable) {
     ASSERT_NE(dialog, nullptr) << "no serial port window";
     ASSERT_TRUE(Settle(dialog));
     EXPECT_FALSE(IsVisible(main));
-    EXPECT_EQ(Text(dialog), Caption(GetParam()));
+    EXPECT_EQ(Text(dialog), ControlPanelCaption(GetParam()));
     EXPECT_EQ(Text(FindControl(dialog, "Frame1")), "  Serial Port Information  ");
 
     const char* const lines[9] = {
@@ -171,10 +164,10 @@ TEST_P(SerialPortDialogsTest, SerialPortViewShowsTheDriversPortTable) {
 
 TEST_P(SerialPortDialogsTest, ShiftCtrlMiddlePressOnTheSerialPortButtonShowsTheMcuInformation) {
     Block block = DefaultBlock();
-    block[field::McuMode] = 0xD4;
-    block[field::McuVersion] = 0x4A;  // not two decimal digits: read as 4, shown 0.4
+    block[QM_BLOCK_MCU_MODE] = 0xD4;
+    block[QM_BLOCK_MCU_VERSION] = 0x4A;  // not two decimal digits: read as 4, shown 0.4
     const std::uint8_t code[4] = {0x12, 0x34, 0x56, 0x78};
-    for (int i = 0; i < 4; ++i) block[static_cast<std::size_t>(field::McuCode + i)] = code[i];
+    for (int i = 0; i < 4; ++i) block[static_cast<std::size_t>(QM_BLOCK_MCU_CODE + i)] = code[i];
     ASSERT_TRUE(driver->SetBlock(block));
 
     ScopedProcess app(Start(Program()));
@@ -195,7 +188,7 @@ TEST_P(SerialPortDialogsTest, ShiftCtrlMiddlePressOnTheSerialPortButtonShowsTheM
     ASSERT_TRUE(Settle(dialog));
     EXPECT_EQ(Text(FindControl(dialog, "lblMcuInfo")),
               "MCU-Mode=D4  MCU-Version=0.4  MCU-Code=12345678");
-    EXPECT_EQ(Text(dialog), Caption(GetParam()));
+    EXPECT_EQ(Text(dialog), ControlPanelCaption(GetParam()));
     EXPECT_FALSE(IsVisible(main));
     EXPECT_EQ(WaitForDialog(app.get(), "lblCOM(1)", nullptr, 500), nullptr)
         << "the press opened the serial port view too";
@@ -225,7 +218,7 @@ TEST_P(SerialPortDialogsTest, SupportPictureFromTheVendorsBitmapAndAFileThatIsNo
         HWND dialog = WaitForDialog(app.get(), "picSupport", main);
         ASSERT_NE(dialog, nullptr) << "no support window";
         ASSERT_TRUE(Settle(dialog));
-        EXPECT_EQ(Text(dialog), Caption(GetParam()));
+        EXPECT_EQ(Text(dialog), ControlPanelCaption(GetParam()));
 
         // The picture 60 twips from the top, the button 120 below it and 120 under the button.
         const int margin = Px(60);
@@ -272,7 +265,7 @@ TEST_P(SerialPortDialogsTest, SupportPictureFromTheVendorsBitmapAndAFileThatIsNo
     MessageBoxInfo box = WaitForMessageBox(app.get(), kWindowMs);
     ASSERT_TRUE(box) << "no error box";
     EXPECT_EQ(box.text, "Fail to load support picture! (" + bitmap + ")");
-    EXPECT_EQ(box.title, Caption(GetParam()));
+    EXPECT_EQ(box.title, ControlPanelCaption(GetParam()));
     ASSERT_TRUE(box.flags.has_value());
     EXPECT_EQ(*box.flags, static_cast<UINT>(MB_OK | MB_ICONSTOP | MB_SYSTEMMODAL));
     EXPECT_STREQ(IconName(box.shownIcon), IconName(BoxIcon::Stop));

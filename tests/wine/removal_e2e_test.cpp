@@ -7,6 +7,7 @@
 
 #include "fixture/install_bench.h"
 #include "runner/bench.h"
+#include "runner/program_test.h"
 
 namespace qm::wine {
 namespace {
@@ -16,9 +17,7 @@ using namespace install;
 const char* const kTitle = "TouchScreen Software Removal";
 constexpr UINT kWarningFlags = MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL;
 
-std::string RemovalFile(Build build) {
-    return WindowsDir() + (build == Build::Serial ? "\\QMwS3cde.exe" : "\\QMwS3pde.exe");
-}
+std::string RemovalFile(Build build) { return WindowsDir() + "\\" + ProgramFileName(build, "de"); }
 
 class RemovalTest : public testing::TestWithParam<Build> {
   protected:
@@ -105,9 +104,7 @@ TEST_P(RemovalTest, AnUninstallerThatTakesTooLongOrIsMissingEndsTheRemoval) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBuilds, RemovalTest, testing::Values(Build::Serial, Build::Ps2),
-                         [](const testing::TestParamInfo<Build>& info) {
-                             return std::string(info.param == Build::Serial ? "Serial" : "Ps2");
-                         });
+                         BuildName);
 
 }  // namespace
 }  // namespace qm::wine

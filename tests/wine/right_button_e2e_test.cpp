@@ -19,15 +19,9 @@ constexpr DWORD kStartMs = 60000;
 constexpr DWORD kExitMs = 30000;
 constexpr DWORD kReactMs = 10000;
 
-std::string BuildName(const testing::TestParamInfo<Build>& info) {
-    return info.param == Build::Serial ? "Serial" : "Ps2";
-}
-
 std::string Caption(Build build) { return build == Build::Serial ? " C-RBF" : " P-RBF"; }
 std::string Title(Build build) { return " TouchScreen Right-Button #" + ProductTag(build); }
-std::string ProgramFile(Build build) {
-    return build == Build::Serial ? "QMwS3crb.exe" : "QMwS3prb.exe";
-}
+std::string ProgramFile(Build build) { return ProgramFileName(build, "rb"); }
 
 // A press and release of a mouse button at a point of the screen, as the user's hand makes it.
 void RealClick(POINT at, DWORD down = MOUSEEVENTF_LEFTDOWN, DWORD up = MOUSEEVENTF_LEFTUP) {

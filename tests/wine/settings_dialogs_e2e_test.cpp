@@ -21,15 +21,7 @@ constexpr DWORD kStartMs = 60000;
 constexpr DWORD kUiMs = 15000;
 constexpr DWORD kExitMs = 30000;
 
-std::string BuildName(const testing::TestParamInfo<Build>& info) {
-    return info.param == Build::Serial ? "Serial" : "Ps2";
-}
-
-std::string Caption(Build build) { return " TouchScreen Control Panel #" + ProductTag(build); }
-
-std::string ProgramFile(Build build) {
-    return build == Build::Serial ? "QMwS3ccp.exe" : "QMwS3pcp.exe";
-}
+std::string ProgramFile(Build build) { return ProgramFileName(build, "cp"); }
 
 // The visible top-level window of the process that is the form `name`; nullptr on timeout.
 HWND WaitForForm(const Process& app, const std::string& name, DWORD timeoutMs) {
@@ -108,7 +100,7 @@ std::vector<DialogCase> Cases(Build build) {
                        BST_UNCHECKED);
          },
          {IOCTL_TOUCH_SET_FEEDBACK_SOUND},
-         [](Block& b) { b[field::FeedbackSound] = 1; },
+         [](Block& b) { b[QM_BLOCK_FEEDBACK_SOUND] = 1; },
          "lblFeedbackSound",
          "Silence ( No Sound )",
          "Esc"},
@@ -130,9 +122,9 @@ std::vector<DialogCase> Cases(Build build) {
          },
          {IOCTL_TOUCH_SET_MOUSE_SPEED},
          [](Block& b) {
-             b[field::MouseHSpeed] = 11;
-             b[field::MouseVSpeed] = 11;
-             b[field::MouseAcceleration] = 3;
+             b[QM_BLOCK_MOUSE_H_SPEED] = 11;
+             b[QM_BLOCK_MOUSE_V_SPEED] = 11;
+             b[QM_BLOCK_MOUSE_ACCELERATION] = 3;
          },
          "lblMouseSpeed",
          "HS=55%, VS=55%, Acceleration=Fast",
@@ -148,7 +140,7 @@ std::vector<DialogCase> Cases(Build build) {
              EXPECT_EQ(Text(FindControl(d, "lblSS")), "Power Down When Idle  1 Min. ");
          },
          {IOCTL_TOUCH_SET_POWER_DOWN},
-         [](Block& b) { b[field::PowerDownTime] = 6; },
+         [](Block& b) { b[QM_BLOCK_POWER_DOWN_TIME] = 6; },
          "lblSleepTime",
          "Power Down When Idle  1 Min. ",
          "close box"},
@@ -160,7 +152,7 @@ std::vector<DialogCase> Cases(Build build) {
          [](HWND d) { ClickControl(d, "optRBFunction(0)"); },
          // Then the right-button helper is asked for, to be closed (none is registered).
          {IOCTL_TOUCH_SET_TOUCH_MODE, IOCTL_TOUCH_GET_RB_STATE},
-         [](Block& b) { b[field::RightButtonFunction] = 0; },
+         [](Block& b) { b[QM_BLOCK_RIGHT_BUTTON_FUNCTION] = 0; },
          "lblVirtualButton",
          "Drag Drop Mode, RBF Disable",
          "Cancel"},
@@ -183,7 +175,7 @@ TEST_P(SettingsDialogsTest, EachDialogOpensFromTheMainWindowAndOneApplyReachesTh
     const Build build = GetParam();
     ScopedProcess app(Start(Program()));
     ASSERT_TRUE(app.get()) << "cannot start " << Program();
-    HWND main = WaitForWindow(app.get(), Caption(build), kStartMs);
+    HWND main = WaitForWindow(app.get(), ControlPanelCaption(build), kStartMs);
     ASSERT_NE(main, nullptr) << "no main window";
     ASSERT_TRUE(Settle(main));
 
@@ -198,7 +190,7 @@ TEST_P(SettingsDialogsTest, EachDialogOpensFromTheMainWindowAndOneApplyReachesTh
         ASSERT_NE(d, nullptr) << "the dialog did not open";
         ASSERT_TRUE(Settle(d));
         EXPECT_TRUE(WaitUntil([&] { return !IsVisible(main); }, kUiMs)) << "main still shown";
-        EXPECT_EQ(Text(d), Caption(build)) << "the main window's caption";
+        EXPECT_EQ(Text(d), ControlPanelCaption(build)) << "the main window's caption";
         EXPECT_EQ(Text(FindControl(d, "lblSystem")), Text(FindControl(main, "lblSystem")));
         HWND apply = FindControl(d, "cmdApply");
         ASSERT_NE(apply, nullptr);
@@ -245,10 +237,10 @@ TEST_P(SettingsDialogsTest, EachDialogOpensFromTheMainWindowAndOneApplyReachesTh
 
 TEST_P(SettingsDialogsTest, TheSoundTestSoundsOnTouchAndOnRelease) {
     Block block = DefaultBlock();
-    block[field::FeedbackSound] = 1;  // the test is offered while the sound is silence
+    block[QM_BLOCK_FEEDBACK_SOUND] = 1;  // the test is offered while the sound is silence
     ASSERT_TRUE(driver->SetBlock(block));
     ScopedProcess app(Start(Program()));
-    HWND main = WaitForWindow(app.get(), Caption(GetParam()), kStartMs);
+    HWND main = WaitForWindow(app.get(), ControlPanelCaption(GetParam()), kStartMs);
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(Settle(main));
     ClickControl(main, "cmdFeedbackSound");
@@ -295,7 +287,7 @@ TEST_P(SettingsDialogsTest, ApplyStartsAndClosesTheRightButtonHelper) {
     if (!FileExists(ProgramPath(build, helperFile)))
         GTEST_SKIP() << helperFile << " is not built: the helper's start and close are not checked";
     Block block = DefaultBlock();
-    block[field::RightButtonFunction] = 0;  // drag-drop, manual, function off: no helper
+    block[QM_BLOCK_RIGHT_BUTTON_FUNCTION] = 0;  // drag-drop, manual, function off: no helper
     ASSERT_TRUE(driver->SetBlock(block));
     auto registered = [&] {
         auto state = driver->PeekState();
@@ -304,7 +296,7 @@ TEST_P(SettingsDialogsTest, ApplyStartsAndClosesTheRightButtonHelper) {
     ASSERT_EQ(registered(), -1);
 
     ScopedProcess app(Start(Program()));
-    HWND main = WaitForWindow(app.get(), Caption(build), kStartMs);
+    HWND main = WaitForWindow(app.get(), ControlPanelCaption(build), kStartMs);
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(Settle(main));
     ClickControl(main, "cmdVirtualButton");
@@ -357,7 +349,7 @@ TEST_P(SettingsDialogsTest, AStoppedDriverFailsOkWithABoxAndTheDriverBackGetsThe
     const Build build = GetParam();
     ScopedProcess app(Start(Program()));
     ASSERT_TRUE(app.get()) << "cannot start " << Program();
-    HWND main = WaitForWindow(app.get(), Caption(build), kStartMs);
+    HWND main = WaitForWindow(app.get(), ControlPanelCaption(build), kStartMs);
     ASSERT_NE(main, nullptr) << "no main window";
     ASSERT_TRUE(Settle(main));
     HWND status = FindControl(main, "lblFeedbackSound");
@@ -393,7 +385,7 @@ TEST_P(SettingsDialogsTest, AStoppedDriverFailsOkWithABoxAndTheDriverBackGetsThe
     MessageBoxInfo box = WaitForMessageBox(app.get(), kUiMs);
     ASSERT_TRUE(box) << "no box after OK";
     EXPECT_EQ(box.text, "Fail to apply feedback sound settings!");
-    EXPECT_EQ(box.title, Caption(build));
+    EXPECT_EQ(box.title, ControlPanelCaption(build));
     EXPECT_EQ(box.shownIcon, BoxIcon::Stop) << IconName(box.shownIcon);
     ASSERT_TRUE(box.flags.has_value());
     EXPECT_EQ(*box.flags & (MB_ICONMASK | MB_SYSTEMMODAL), MB_ICONHAND | MB_SYSTEMMODAL);
@@ -421,8 +413,8 @@ TEST_P(SettingsDialogsTest, AStoppedDriverFailsOkWithABoxAndTheDriverBackGetsThe
     EXPECT_EQ(codes, std::vector<std::uint32_t>{IOCTL_TOUCH_SET_FEEDBACK_SOUND});
     auto held = driver->PeekBlock();
     ASSERT_TRUE(held);
-    EXPECT_EQ(U16(*held, field::FeedbackTone), 1100);
-    EXPECT_EQ((*held)[field::FeedbackSound], 1);
+    EXPECT_EQ(U16(*held, QM_BLOCK_FEEDBACK_TONE), 1100);
+    EXPECT_EQ((*held)[QM_BLOCK_FEEDBACK_SOUND], 1);
     EXPECT_EQ(Text(status), "Silence ( No Sound )");
 
     Click(FindControl(d, "cmdOK"));

@@ -25,15 +25,9 @@ namespace {
 constexpr DWORD kStartMs = 60000;
 constexpr DWORD kExitMs = 60000;
 
-std::string BuildName(const testing::TestParamInfo<Build>& info) {
-    return info.param == Build::Serial ? "Serial" : "Ps2";
-}
-
 std::string Caption(Build build) { return " TouchScreen System Startup #" + ProductTag(build); }
 
-std::string ProgramFile(Build build) {
-    return build == Build::Serial ? "QMwS3cao.exe" : "QMwS3pao.exe";
-}
+std::string ProgramFile(Build build) { return ProgramFileName(build, "ao"); }
 
 // Suspends every thread of a process while it lives, so a window that stays up for a moment
 // only can be looked at.
@@ -178,9 +172,9 @@ TEST_P(StartupTest, MissingVrProgramMeansTheScreenSizeGoesToTheDriver) {
     CompanionStandIns companions(build, /*withVr=*/false);
     ASSERT_FALSE(FileExists(ProgramPath(build, CompanionFile(build, "vr"))));
     Block block = DefaultBlock();
-    SetU16(block, field::ScreenWidth, 640);
-    SetU16(block, field::ScreenHeight, 480);
-    block[field::RightButtonFunction] = 0;
+    SetU16(block, QM_BLOCK_SCREEN_WIDTH, 640);
+    SetU16(block, QM_BLOCK_SCREEN_HEIGHT, 480);
+    block[QM_BLOCK_RIGHT_BUTTON_FUNCTION] = 0;
     ASSERT_TRUE(driver->SetBlock(block));
     ASSERT_TRUE(driver->ClearLog());
 
@@ -193,8 +187,8 @@ TEST_P(StartupTest, MissingVrProgramMeansTheScreenSizeGoesToTheDriver) {
                                                         IOCTL_TOUCH_SET_SCREEN_SIZE}));
     auto after = driver->PeekBlock();
     ASSERT_TRUE(after);
-    EXPECT_EQ(U16(*after, field::ScreenWidth), GetSystemMetrics(SM_CXSCREEN));
-    EXPECT_EQ(U16(*after, field::ScreenHeight), GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_EQ(U16(*after, QM_BLOCK_SCREEN_WIDTH), GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(U16(*after, QM_BLOCK_SCREEN_HEIGHT), GetSystemMetrics(SM_CYSCREEN));
     if (log->requests.size() == 2) {
         EXPECT_EQ(log->requests[1].inputLength, QM_PARAMETER_BLOCK_SIZE);
         EXPECT_EQ(log->requests[1].status, 0u);
@@ -221,7 +215,7 @@ TEST_P(StartupTest, LogonRunJudgesEachStoredDoubleClickValueOnItsOwn) {
     DoubleClickKeys keys(build);
     CompanionStandIns companions(build, /*withVr=*/false);
     Block block = DefaultBlock();
-    block[field::RightButtonFunction] = 0;  // no companion needed: the run is the values'
+    block[QM_BLOCK_RIGHT_BUTTON_FUNCTION] = 0;  // no companion needed: the run is the values'
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(driver->SetBlock(block));

@@ -17,7 +17,6 @@
    Every program request is logged (code, status and input bytes) for the runner. */
 #include <ntddk.h>
 
-#include "../../../src/common/driver_codes.h"
 #include "bench_requests.h"
 
 #ifndef QM_DRIVER_NAME
@@ -26,8 +25,6 @@
 
 #define QM_DEVICE_PATH L"\\Device\\" QM_DRIVER_NAME
 #define QM_LINK_PATH L"\\DosDevices\\" QM_DRIVER_NAME
-
-#define TOUCHED_BIT 0x08
 
 /* Built without the C library, so the copies the compiler may emit need a home. */
 void* memcpy(void* dst, const void* src, size_t n);
@@ -80,34 +77,6 @@ typedef struct DeviceExtension {
     TouchState state;
 } DeviceExtension;
 
-/* A byte range of the block. */
-typedef struct FieldRange {
-    ULONG offset;
-    ULONG length;
-} FieldRange;
-
-/* The fields each set request takes; everything else in the caller's block is ignored. */
-typedef struct GroupRule {
-    ULONG code;
-    FieldRange ranges[2];
-} GroupRule;
-
-static const GroupRule kGroups[] = {
-    {IOCTL_TOUCH_SET_PORT_CONFIG, {{4, 36}, {0, 0}}},       /* PortTable */
-    {IOCTL_TOUCH_SET_TOUCH_MODE, {{40, 1}, {53, 5}}},       /* VirtualButton, RightButton* */
-    {IOCTL_TOUCH_SET_FEEDBACK_SOUND, {{41, 5}, {0, 0}}},    /* FeedbackSound, Tone, Duration */
-    {IOCTL_TOUCH_SET_SENSITIVITY, {{46, 1}, {0, 0}}},       /* Sensitivity */
-    {IOCTL_TOUCH_SET_MOUSE_SPEED, {{47, 4}, {0, 0}}},       /* MouseBypass, H/V speed, accel. */
-    {IOCTL_TOUCH_SET_CALIBRATION, {{58, 13}, {0, 0}}},      /* CalibrationData, PanelDirection */
-    {IOCTL_TOUCH_SET_SCREEN_SIZE, {{72, 4}, {0, 0}}},       /* ScreenWidth, ScreenHeight */
-    {IOCTL_TOUCH_SET_POWER_DOWN, {{51, 1}, {0, 0}}},        /* PowerDownTime */
-};
-
-static void PutU16(UCHAR* at, USHORT value) {
-    at[0] = (UCHAR)(value & 0xFF);
-    at[1] = (UCHAR)(value >> 8);
-}
-
 static SHORT GetI16(const UCHAR* at) { return (SHORT)(at[0] | (at[1] << 8)); }
 
 static LONG GetI32(const UCHAR* at) {
@@ -123,55 +92,9 @@ static void PutI32(UCHAR* at, LONG value) {
     at[3] = (UCHAR)(v >> 24);
 }
 
-/* The block at load: a controller detected on COM1 at 03F8h, IRQ 4, 9600 baud. The reserved
-   bytes carry marks of their own so a test can tell whether a program sent them back as it
-   received them. */
-static void DefaultBlock(UCHAR* b) {
-    static const USHORT bases[9] = {0x3F8, 0x2F8, 0x3E8, 0x2E8, 0, 0, 0, 0, 0};
-    static const UCHAR irqs[9] = {4, 3, 4, 3, 255, 255, 255, 255, 255};
-    static const SHORT calibration[6] = {60, 512, 964, 60, 512, 964};
-    ULONG i;
-    memset(b, 0, QM_PARAMETER_BLOCK_SIZE);
-    PutU16(b + 0, 0x3F8); /* BasePort */
-    b[2] = 4;             /* Irq */
-    b[3] = 1;             /* ComPort */
-    for (i = 0; i < 9; ++i) {
-        PutU16(b + 4 + 4 * i, bases[i]);
-        b[4 + 4 * i + 2] = irqs[i];
-        b[4 + 4 * i + 3] = (UCHAR)(0xC0 + i); /* reserved */
-    }
-    b[40] = 4;                 /* VirtualButton: Drag Drop */
-    b[41] = 4;                 /* FeedbackSound: both */
-    PutU16(b + 42, 1000);      /* FeedbackTone */
-    PutU16(b + 44, 20);        /* FeedbackDuration */
-    b[46] = 127;               /* Sensitivity: level 0 */
-    b[47] = 0;                 /* MouseBypass */
-    b[48] = 10;                /* MouseHSpeed: 50 % */
-    b[49] = 10;                /* MouseVSpeed: 50 % */
-    b[50] = 1;                 /* MouseAcceleration: slow */
-    b[51] = 0;                 /* PowerDownTime: disabled */
-    b[52] = 4;                 /* BaudRateIndex: 9600 */
-    b[53] = 1;                 /* RightButtonFunction */
-    b[54] = 0;                 /* RightButtonAutoMode: manual */
-    b[55] = 2;                 /* RightButtonAutoSTime */
-    b[56] = 5;                 /* RightButtonAutoETime */
-    b[57] = 1;                 /* RightButtonAutoBeep */
-    for (i = 0; i < 6; ++i) PutU16(b + 58 + 2 * i, (USHORT)calibration[i]);
-    b[70] = 0;                 /* PanelDirection */
-    b[71] = 0xA5;              /* reserved */
-    PutU16(b + 72, 1024);      /* ScreenWidth */
-    PutU16(b + 74, 768);       /* ScreenHeight */
-    b[76] = 0x12;              /* McuMode */
-    b[77] = 0x23;              /* McuVersion: 2.3 */
-    b[78] = 0x51;              /* McuCode */
-    b[79] = 0x4D;
-    b[80] = 0x07;
-    b[81] = 0x30;
-}
-
 static void ResetState(TouchState* s) {
     memset(s, 0, sizeof(*s));
-    DefaultBlock(s->block);
+    QmBenchDefaultBlock(s->block);
     s->rbWindow = -1;
     s->vrWindow = -1;
     s->current.x = 512;
@@ -197,59 +120,23 @@ static void LogRequest(TouchState* s, ULONG code, NTSTATUS status, const UCHAR* 
     ++s->logTotal;
 }
 
-static ULONG RequiredSize(ULONG code) {
-    switch (code) {
-    case IOCTL_TOUCH_GET_PARAMETERS:
-    case IOCTL_TOUCH_SET_PORT_CONFIG:
-    case IOCTL_TOUCH_SET_TOUCH_MODE:
-    case IOCTL_TOUCH_SET_FEEDBACK_SOUND:
-    case IOCTL_TOUCH_SET_SENSITIVITY:
-    case IOCTL_TOUCH_SET_MOUSE_SPEED:
-    case IOCTL_TOUCH_SET_CALIBRATION:
-    case IOCTL_TOUCH_SET_SCREEN_SIZE:
-    case IOCTL_TOUCH_SET_POWER_DOWN:
-        return QM_PARAMETER_BLOCK_SIZE;
-    case IOCTL_TOUCH_GET_RAW_POINT:
-        return QM_RAW_POINT_SIZE;
-    case IOCTL_TOUCH_SET_CALIBRATION_STATE:
-        return QM_CALIBRATION_STATE_SIZE;
-    case IOCTL_TOUCH_GET_RB_STATE:
-    case IOCTL_TOUCH_SET_RB_STATE:
-        return QM_RB_STATE_SIZE;
-    case IOCTL_TOUCH_GET_VR_STATE:
-        return QM_VR_STATE_SIZE;
-    case IOCTL_TOUCH_PLAY_TONE:
-        return QM_TONE_REQUEST_SIZE;
-    default:
-        return 0;
-    }
-}
-
-static const GroupRule* FindGroup(ULONG code) {
-    ULONG i;
-    for (i = 0; i < sizeof(kGroups) / sizeof(kGroups[0]); ++i)
-        if (kGroups[i].code == code) return &kGroups[i];
-    return NULL;
-}
-
 /* A request of the programs' set. The buffer is the caller's input on entry and the reply on
    return; *replied is the byte count to hand back. */
 static NTSTATUS ProgramRequest(TouchState* s, ULONG code, UCHAR* buf, ULONG inLen, ULONG outLen,
                                ULONG* replied) {
-    ULONG size = RequiredSize(code);
-    const GroupRule* group;
+    ULONG size = QmRequestSize(code);
+    QmBlockRange ranges[2];
+    ULONG groups;
     *replied = 0;
     if (size == 0) return STATUS_INVALID_DEVICE_REQUEST;
     /* The programs pass one buffer as input and output; anything else is a caller fault. */
     if (inLen != size || outLen != size || buf == NULL) return STATUS_INVALID_PARAMETER;
 
-    group = FindGroup(code);
-    if (group) {
+    groups = QmSetRequestRanges(code, ranges);
+    if (groups) {
         ULONG r;
-        for (r = 0; r < 2; ++r)
-            if (group->ranges[r].length)
-                memcpy(s->block + group->ranges[r].offset, buf + group->ranges[r].offset,
-                       group->ranges[r].length);
+        for (r = 0; r < groups; ++r)
+            memcpy(s->block + ranges[r].offset, buf + ranges[r].offset, ranges[r].length);
         memcpy(buf, s->block, QM_PARAMETER_BLOCK_SIZE);
         *replied = size;
         return STATUS_SUCCESS;
@@ -267,31 +154,31 @@ static NTSTATUS ProgramRequest(TouchState* s, ULONG code, UCHAR* buf, ULONG inLe
             ++s->sampleCount;
         }
         memset(buf, 0, QM_RAW_POINT_SIZE);
-        PutU16(buf + 0, (USHORT)s->current.x);
-        PutU16(buf + 2, (USHORT)s->current.y);
-        buf[4] = s->current.status;
-        PutU16(buf + 6, (USHORT)s->sampleCount);
+        QmBenchPut16(buf + QM_RAW_X, (USHORT)s->current.x);
+        QmBenchPut16(buf + QM_RAW_Y, (USHORT)s->current.y);
+        buf[QM_RAW_STATUS] = s->current.status;
+        QmBenchPut16(buf + QM_RAW_SAMPLE_COUNT, (USHORT)s->sampleCount);
         break;
     case IOCTL_TOUCH_SET_CALIBRATION_STATE:
         s->lastCalibrationState = (SHORT)GetI32(buf);
         break;
     case IOCTL_TOUCH_GET_RB_STATE:
         memset(buf, 0, QM_RB_STATE_SIZE);
-        PutI32(buf, s->rbWindow);
-        PutU16(buf + 4, (USHORT)s->rbState);
+        PutI32(buf + QM_STATE_WINDOW, s->rbWindow);
+        QmBenchPut16(buf + QM_STATE_WORD, (USHORT)s->rbState);
         break;
     case IOCTL_TOUCH_SET_RB_STATE:
-        s->rbWindow = GetI32(buf);
-        s->rbState = GetI16(buf + 4);
+        s->rbWindow = GetI32(buf + QM_STATE_WINDOW);
+        s->rbState = GetI16(buf + QM_STATE_WORD);
         break;
     case IOCTL_TOUCH_GET_VR_STATE:
         memset(buf, 0, QM_VR_STATE_SIZE);
-        PutI32(buf, s->vrWindow);
-        PutU16(buf + 4, (USHORT)s->rotation);
+        PutI32(buf + QM_STATE_WINDOW, s->vrWindow);
+        QmBenchPut16(buf + QM_STATE_WORD, (USHORT)s->rotation);
         break;
     case IOCTL_TOUCH_PLAY_TONE:
-        s->lastTone = GetI16(buf);
-        s->lastDuration = GetI16(buf + 2);
+        s->lastTone = GetI16(buf + QM_TONE_TONE);
+        s->lastDuration = GetI16(buf + QM_TONE_DURATION);
         break;
     default:
         return STATUS_INVALID_DEVICE_REQUEST;
@@ -311,8 +198,8 @@ static NTSTATUS BenchRequest(DeviceExtension* x, ULONG code, UCHAR* buf, ULONG i
         return STATUS_SUCCESS;
     case QM_BENCH_SET_VR_STATE:
         if (inLen != QM_VR_STATE_SIZE) return STATUS_INVALID_PARAMETER;
-        s->vrWindow = GetI32(buf);
-        s->rotation = GetI16(buf + 4);
+        s->vrWindow = GetI32(buf + QM_STATE_WINDOW);
+        s->rotation = GetI16(buf + QM_STATE_WORD);
         return STATUS_SUCCESS;
     case QM_BENCH_INJECT_SAMPLES: {
         ULONG n, i;
@@ -322,12 +209,12 @@ static NTSTATUS BenchRequest(DeviceExtension* x, ULONG code, UCHAR* buf, ULONG i
         for (i = 0; i < n; ++i) {
             const UCHAR* r = buf + i * QM_BENCH_SAMPLE_SIZE;
             Sample* slot = &s->queue[(s->queueHead + s->queueCount) % QM_BENCH_SAMPLE_QUEUE];
-            slot->x = GetI16(r);
-            slot->y = GetI16(r + 2);
-            slot->status = r[4];
+            slot->x = GetI16(r + QM_BENCH_SAMPLE_X);
+            slot->y = GetI16(r + QM_BENCH_SAMPLE_Y);
+            slot->status = r[QM_BENCH_SAMPLE_STATUS];
             ++s->queueCount;
             /* The driver turns the touch into the right-button action and disarms. */
-            if ((r[4] & TOUCHED_BIT) && s->rbState == 1) s->rbState = 0;
+            if ((r[QM_BENCH_SAMPLE_STATUS] & QM_RAW_TOUCHED_BIT) && s->rbState == 1) s->rbState = 0;
         }
         return STATUS_SUCCESS;
     }

@@ -34,6 +34,14 @@ std::string InstallDir(Build build) {
     return ReadString(HKEY_LOCAL_MACHINE, ProductKeyPath(build), "InstallPath").value_or("");
 }
 
+std::string ProgramFileName(Build build, const std::string& role) {
+    return std::string("QMwS3") + (build == Build::Serial ? "c" : "p") + role + ".exe";
+}
+
+std::string ControlPanelCaption(Build build) {
+    return " TouchScreen Control Panel #" + ProductTag(build);
+}
+
 std::string ProgramPath(Build build, const std::string& fileName) {
     return InstallDir(build) + "\\" + fileName;
 }
@@ -772,9 +780,9 @@ bool BenchDriver::Inject(const std::vector<Sample>& samples) {
     Bytes in, none;
     for (const auto& s : samples) {
         std::uint8_t r[QM_BENCH_SAMPLE_SIZE] = {};
-        std::memcpy(r, &s.x, 2);
-        std::memcpy(r + 2, &s.y, 2);
-        r[4] = s.touched ? 0x08 : 0x00;
+        QmBenchPut16(r + QM_BENCH_SAMPLE_X, static_cast<std::uint16_t>(s.x));
+        QmBenchPut16(r + QM_BENCH_SAMPLE_Y, static_cast<std::uint16_t>(s.y));
+        r[QM_BENCH_SAMPLE_STATUS] = s.touched ? QM_RAW_TOUCHED_BIT : 0;
         in.insert(in.end(), r, r + sizeof(r));
     }
     return Request(QM_BENCH_INJECT_SAMPLES, in, none);
@@ -859,40 +867,7 @@ bool StartDriverService(Build build, DWORD timeoutMs) {
 
 Block DefaultBlock() {
     Block b{};
-    SetU16(b, field::BasePort, 0x3F8);
-    b[field::Irq] = 4;
-    b[field::ComPort] = 1;
-    const std::uint16_t bases[9] = {0x3F8, 0x2F8, 0x3E8, 0x2E8, 0, 0, 0, 0, 0};
-    const std::uint8_t irqs[9] = {4, 3, 4, 3, 255, 255, 255, 255, 255};
-    for (int i = 0; i < 9; ++i) {
-        SetU16(b, field::PortTable + 4 * i, bases[i]);
-        b[field::PortTable + 4 * i + 2] = irqs[i];
-        b[field::PortTable + 4 * i + 3] = static_cast<std::uint8_t>(0xC0 + i);
-    }
-    b[field::VirtualButton] = 4;
-    b[field::FeedbackSound] = 4;
-    SetU16(b, field::FeedbackTone, 1000);
-    SetU16(b, field::FeedbackDuration, 20);
-    b[field::Sensitivity] = 127;
-    b[field::MouseHSpeed] = 10;
-    b[field::MouseVSpeed] = 10;
-    b[field::MouseAcceleration] = 1;
-    b[field::BaudRateIndex] = 4;
-    b[field::RightButtonFunction] = 1;
-    b[field::RightButtonAutoSTime] = 2;
-    b[field::RightButtonAutoETime] = 5;
-    b[field::RightButtonAutoBeep] = 1;
-    const std::uint16_t calibration[6] = {60, 512, 964, 60, 512, 964};
-    for (int i = 0; i < 6; ++i) SetU16(b, field::CalibrationData + 2 * i, calibration[i]);
-    b[field::Reserved71] = 0xA5;
-    SetU16(b, field::ScreenWidth, 1024);
-    SetU16(b, field::ScreenHeight, 768);
-    b[field::McuMode] = 0x12;
-    b[field::McuVersion] = 0x23;
-    b[field::McuCode + 0] = 0x51;
-    b[field::McuCode + 1] = 0x4D;
-    b[field::McuCode + 2] = 0x07;
-    b[field::McuCode + 3] = 0x30;
+    QmBenchDefaultBlock(b.data());
     return b;
 }
 

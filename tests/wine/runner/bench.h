@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "../driver/bench_requests.h"
-#include "common/driver_codes.h"
 
 namespace qm::wine {
 
@@ -39,6 +38,11 @@ std::string ProductTag(Build build);      // "QM-COM" / "QM-PS2"
 std::string ProductKeyPath(Build build);  // "SOFTWARE\Vestamorel\TouchScreen\QM-COM"
 // The install folder the product key names (InstallPath), read from the registry.
 std::string InstallDir(Build build);
+// A program's file name in a build from its role letters: ProgramFileName(Build::Serial, "cp") is
+// "QMwS3ccp.exe", ProgramFileName(Build::Ps2, "rb") "QMwS3prb.exe".
+std::string ProgramFileName(Build build, const std::string& role);
+// The control panel's caption, " TouchScreen Control Panel #QM-COM".
+std::string ControlPanelCaption(Build build);
 // A program file in the install folder, e.g. ProgramPath(Build::Serial, "QMwS3ccp.exe").
 std::string ProgramPath(Build build, const std::string& fileName);
 bool FileExists(const std::string& path);
@@ -202,16 +206,7 @@ bool DeleteValue(HKEY root, const std::string& key, const std::string& name);
 using Bytes = std::vector<std::uint8_t>;
 using Block = std::array<std::uint8_t, QM_PARAMETER_BLOCK_SIZE>;
 
-// Byte offsets of the parameter block's fields.
-namespace field {
-constexpr int BasePort = 0, Irq = 2, ComPort = 3, PortTable = 4, VirtualButton = 40,
-              FeedbackSound = 41, FeedbackTone = 42, FeedbackDuration = 44, Sensitivity = 46,
-              MouseBypass = 47, MouseHSpeed = 48, MouseVSpeed = 49, MouseAcceleration = 50,
-              PowerDownTime = 51, BaudRateIndex = 52, RightButtonFunction = 53,
-              RightButtonAutoMode = 54, RightButtonAutoSTime = 55, RightButtonAutoETime = 56,
-              RightButtonAutoBeep = 57, CalibrationData = 58, PanelDirection = 70, Reserved71 = 71,
-              ScreenWidth = 72, ScreenHeight = 74, McuMode = 76, McuVersion = 77, McuCode = 78;
-}
+// Fields at the offsets of common/driver_codes.h (QM_BLOCK_...).
 std::uint16_t U16(const Block& b, int offset);
 void SetU16(Block& b, int offset, std::uint16_t value);
 

@@ -12,6 +12,11 @@
 
 namespace qm::wine {
 
+// A build's part of a test name ("Serial" / "Ps2"), for INSTANTIATE_TEST_SUITE_P.
+inline std::string BuildName(const testing::TestParamInfo<Build>& info) {
+    return info.param == Build::Serial ? "Serial" : "Ps2";
+}
+
 class ProgramTest : public testing::TestWithParam<Build> {
   protected:
     // The program's file name in a build, e.g. "QMwS3ccp.exe" for the serial control panel.
