@@ -40,8 +40,8 @@ struct BarCase {
 // each mouse speed bar moves alone.
 Block StartBlock() {
     Block b = DefaultBlock();
-    b[field::MouseVSpeed] = 4;
-    b[field::PowerDownTime] = 3;
+    b[QM_BLOCK_MOUSE_V_SPEED] = 4;
+    b[QM_BLOCK_POWER_DOWN_TIME] = 3;
     return b;
 }
 
@@ -69,12 +69,12 @@ std::vector<BarCase> RowsOf(const std::string& form, Build build) {
 
 // The value Apply left in the driver's block for a field the table names.
 std::optional<int> AppliedField(const Block& b, const std::string& name) {
-    if (name == "FeedbackTone") return static_cast<std::int16_t>(U16(b, field::FeedbackTone));
+    if (name == "FeedbackTone") return static_cast<std::int16_t>(U16(b, QM_BLOCK_FEEDBACK_TONE));
     if (name == "FeedbackDuration")
-        return static_cast<std::int16_t>(U16(b, field::FeedbackDuration));
-    if (name == "MouseHSpeed") return b[field::MouseHSpeed];
-    if (name == "MouseVSpeed") return b[field::MouseVSpeed];
-    if (name == "PowerDownTime") return b[field::PowerDownTime];
+        return static_cast<std::int16_t>(U16(b, QM_BLOCK_FEEDBACK_DURATION));
+    if (name == "MouseHSpeed") return b[QM_BLOCK_MOUSE_H_SPEED];
+    if (name == "MouseVSpeed") return b[QM_BLOCK_MOUSE_V_SPEED];
+    if (name == "PowerDownTime") return b[QM_BLOCK_POWER_DOWN_TIME];
     return std::nullopt;
 }
 

@@ -130,15 +130,15 @@ TEST_P(StatusLinesTest, TheWidestTextOfEachLineFitsItsFrame) {
             FindWidest(font, {comPorts, bytes, bytes}, [&](const std::vector<int>& a) {
                 return SerialPortLineText(names, a[0], digit * 0x1111, a[1], a[2]);
             });
-        block[field::ComPort] = static_cast<std::uint8_t>(port.args[0]);
-        SetU16(block, field::BasePort, static_cast<std::uint16_t>(digit * 0x1111));
-        block[field::Irq] = static_cast<std::uint8_t>(port.args[1]);
-        block[field::BaudRateIndex] = static_cast<std::uint8_t>(port.args[2]);
+        block[QM_BLOCK_COM_PORT] = static_cast<std::uint8_t>(port.args[0]);
+        SetU16(block, QM_BLOCK_BASE_PORT, static_cast<std::uint16_t>(digit * 0x1111));
+        block[QM_BLOCK_IRQ] = static_cast<std::uint8_t>(port.args[1]);
+        block[QM_BLOCK_BAUD_RATE_INDEX] = static_cast<std::uint8_t>(port.args[2]);
         lines.push_back({"lblSerialPort", "shpSerialPort", port.text});
 
         const Widest power = FindWidest(
             font, {allBytes}, [](const std::vector<int>& a) { return PowerDownText(a[0]); });
-        block[field::PowerDownTime] = static_cast<std::uint8_t>(power.args[0]);
+        block[QM_BLOCK_POWER_DOWN_TIME] = static_cast<std::uint8_t>(power.args[0]);
         lines.push_back({"lblSleepTime", "shpSleepTime", power.text});
     } else {
         lines.push_back(
@@ -148,23 +148,23 @@ TEST_P(StatusLinesTest, TheWidestTextOfEachLineFitsItsFrame) {
             FindWidest(font, {speeds, speeds, bytes, {0, 1}}, [&](const std::vector<int>& a) {
                 return MouseSpeedText(names, a[0], a[1], a[2], a[3]);
             });
-        block[field::MouseHSpeed] = static_cast<std::uint8_t>(speed.args[0]);
-        block[field::MouseVSpeed] = static_cast<std::uint8_t>(speed.args[1]);
-        block[field::MouseAcceleration] = static_cast<std::uint8_t>(speed.args[2]);
-        block[field::MouseBypass] = static_cast<std::uint8_t>(speed.args[3]);
+        block[QM_BLOCK_MOUSE_H_SPEED] = static_cast<std::uint8_t>(speed.args[0]);
+        block[QM_BLOCK_MOUSE_V_SPEED] = static_cast<std::uint8_t>(speed.args[1]);
+        block[QM_BLOCK_MOUSE_ACCELERATION] = static_cast<std::uint8_t>(speed.args[2]);
+        block[QM_BLOCK_MOUSE_BYPASS] = static_cast<std::uint8_t>(speed.args[3]);
         lines.push_back({"lblMouseSpeed", "shpMouseSpeed", speed.text});
     }
     const Widest mode = FindWidest(font, {bytes, bytes, bytes}, [&](const std::vector<int>& a) {
         return TouchModeText(names, a[0], a[1], a[2]);
     });
-    block[field::VirtualButton] = static_cast<std::uint8_t>(mode.args[0]);
-    block[field::RightButtonFunction] = static_cast<std::uint8_t>(mode.args[1]);
-    block[field::RightButtonAutoMode] = static_cast<std::uint8_t>(mode.args[2]);
+    block[QM_BLOCK_VIRTUAL_BUTTON] = static_cast<std::uint8_t>(mode.args[0]);
+    block[QM_BLOCK_RIGHT_BUTTON_FUNCTION] = static_cast<std::uint8_t>(mode.args[1]);
+    block[QM_BLOCK_RIGHT_BUTTON_AUTO_MODE] = static_cast<std::uint8_t>(mode.args[2]);
     lines.push_back({"lblVirtualButton", "shpVirtualButton", mode.text});
     const Widest sound = FindWidest(font, {allBytes}, [&](const std::vector<int>& a) {
         return FeedbackSoundText(names, a[0]);
     });
-    block[field::FeedbackSound] = static_cast<std::uint8_t>(sound.args[0]);
+    block[QM_BLOCK_FEEDBACK_SOUND] = static_cast<std::uint8_t>(sound.args[0]);
     lines.push_back({"lblFeedbackSound", "shpFeedbackSound", sound.text});
 
     ASSERT_TRUE(driver->SetBlock(block));
