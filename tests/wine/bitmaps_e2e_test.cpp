@@ -61,23 +61,9 @@ void ExpectShown(HWND control, const std::vector<COLORREF>& expected, HWND over 
                         << first;
 }
 
-class BitmapsTest : public ProgramTest {
+class BitmapsTest : public VendorFilesTest {
   protected:
-    BitmapsTest() : ProgramTest(ProgramFile) {}
-    void SetUp() override {
-        folder = InstallDir(GetParam());
-        ASSERT_FALSE(folder.empty());
-        RemoveVendorFiles();
-        ProgramTest::SetUp();
-    }
-    void TearDown() override {
-        RemoveVendorFiles();
-        ProgramTest::TearDown();
-    }
-    void RemoveVendorFiles() {
-        for (const char* f : {"QMLogo.Bmp", "QMVender.Bmp", "QMVender.Cut"})
-            DeleteFileA((folder + "\\" + f).c_str());
-    }
+    BitmapsTest() : VendorFilesTest(ProgramFile) {}
     bool WriteVendorFiles(const bmptest::Bytes& file) {
         const std::string bytes(file.begin(), file.end());
         return WriteFileBytes(folder + "\\QMLogo.Bmp", bytes) &&
@@ -102,7 +88,6 @@ class BitmapsTest : public ProgramTest {
     }
     std::string Shot(const std::string& what) const { return "bitmaps_" + what; }
 
-    std::string folder;
 };
 
 TEST_P(BitmapsTest, EveryFormShowsAsTheLogoAndTheSupportPicture) {

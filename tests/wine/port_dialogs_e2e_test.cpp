@@ -49,23 +49,9 @@ int CountShown(HWND control, COLORREF colour) {
     return static_cast<int>(std::count(shown.begin(), shown.end(), colour));
 }
 
-class PortDialogsTest : public ProgramTest {
+class PortDialogsTest : public VendorFilesTest {
   protected:
-    PortDialogsTest() : ProgramTest(ProgramFile) {}
-    void SetUp() override {
-        folder = InstallDir(GetParam());
-        ASSERT_FALSE(folder.empty());
-        RemoveVendorFiles();
-        ProgramTest::SetUp();
-    }
-    void TearDown() override {
-        RemoveVendorFiles();
-        ProgramTest::TearDown();
-    }
-    void RemoveVendorFiles() {
-        for (const char* f : {"QMLogo.Bmp", "QMVender.Bmp", "QMVender.Cut"})
-            DeleteFileA((folder + "\\" + f).c_str());
-    }
+    PortDialogsTest() : VendorFilesTest(ProgramFile) {}
     std::string Shot(const std::string& what) const {
         return std::string(GetParam() == Build::Serial ? "port_dialogs_com_"
                                                        : "port_dialogs_ps2_") +
@@ -85,7 +71,6 @@ class PortDialogsTest : public ProgramTest {
         EXPECT_EQ(TopWindowsOf(app->pid), std::vector<HWND>{main});
     }
 
-    std::string folder;
 };
 
 // Serial build only: the PS/2 build has no serial port button.

@@ -45,4 +45,27 @@ class ProgramTest : public testing::TestWithParam<Build> {
     FileOfBuild programFile_;
 };
 
+// A program test that places vendor files in the install folder: none before the case and
+// none after it, whatever the case left.
+class VendorFilesTest : public ProgramTest {
+  protected:
+    using ProgramTest::ProgramTest;
+    void SetUp() override {
+        folder = InstallDir(GetParam());
+        ASSERT_FALSE(folder.empty());
+        RemoveVendorFiles();
+        ProgramTest::SetUp();
+    }
+    void TearDown() override {
+        RemoveVendorFiles();
+        ProgramTest::TearDown();
+    }
+    void RemoveVendorFiles() const {
+        for (const char* f : {"QMLogo.Bmp", "QMVender.Bmp", "QMVender.Cut"})
+            DeleteFileA((folder + "\\" + f).c_str());
+    }
+
+    std::string folder;  // the install folder
+};
+
 }  // namespace qm::wine
