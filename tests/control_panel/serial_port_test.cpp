@@ -20,10 +20,8 @@ using paneltest::Panel;
 constexpr ui::Color kGrey = ui::Rgb(128, 128, 128);
 constexpr ui::Color kBlack = ui::Rgb(0, 0, 0);
 
-SerialPortForm& SerialPort(Panel& p) {
-    return static_cast<SerialPortForm&>(*p.cp.FindForm("frmSerialPort"));
-}
-COMxSetForm& COMxSet(Panel& p) { return static_cast<COMxSetForm&>(*p.cp.FindForm("frmCOMxSet")); }
+SerialPortForm& SerialPort(Panel& p) { return static_cast<SerialPortForm&>(p.cp.frmSerialPort()); }
+COMxSetForm& COMxSet(Panel& p) { return static_cast<COMxSetForm&>(p.cp.frmCOMxSet()); }
 
 void SetPorts(DriverParameterBlock& b, const std::array<PortInfo, 9>& ports) {
     b.PortTable = ports;
@@ -63,8 +61,8 @@ TEST(SerialPortView, OpensFromTheButtonWithEveryPortLine) {
     ASSERT_TRUE(f.Visible());
     EXPECT_FALSE(p.frm().Visible());
     EXPECT_EQ(f.Caption(), p.Title()) << "the main window's title";
-    EXPECT_EQ(f.lblSystem.Caption(), "TouchScreen Control Panel Version 7.0.COM");
-    EXPECT_EQ(f.lblOemTitle.Caption(), "Acme Kiosks");
+    EXPECT_EQ(f.header.lblSystem.Caption(), "TouchScreen Control Panel Version 7.0.COM");
+    EXPECT_EQ(f.header.lblOemTitle.Caption(), "Acme Kiosks");
     EXPECT_EQ(f.Frame1.Caption(), "  Serial Port Information  ");
     for (int n = 1; n <= 9; ++n) EXPECT_EQ(f.lblCOM(n).Caption(), kMixedLines[n - 1]) << n;
     // The setup button is there as built: hidden and disabled.
@@ -181,7 +179,7 @@ TEST(COMxSet, LoadsTheRowsFromTheBlock) {
     EXPECT_FALSE(SerialPort(p).Visible()) << "the serial port view hides";
     EXPECT_FALSE(p.frm().Visible());
     EXPECT_EQ(f.Caption(), p.Title());
-    EXPECT_EQ(f.lblSystem.Caption(), "TouchScreen Control Panel Version 7.0.COM");
+    EXPECT_EQ(f.header.lblSystem.Caption(), "TouchScreen Control Panel Version 7.0.COM");
     const std::vector<std::string> bases = {"03F8", "02F8", "03E8", "02E8"};
     const std::vector<std::string> choices = {"3", "4", "5", "7", "10", "11"};
     const int selected[] = {1, 0, -1, 5};

@@ -52,7 +52,7 @@ std::vector<std::uint8_t> Bitmap(int width, int height) {
     return out;
 }
 
-SupportForm& Support(Panel& p) { return static_cast<SupportForm&>(*p.cp.FindForm("frmSupport")); }
+SupportForm& Support(Panel& p) { return static_cast<SupportForm&>(p.cp.frmSupport()); }
 
 TEST(SupportDialog, FitsTheWindowAroundThePictureAndCentresIt) {
     // Headless frame: 3 pixels at the sides and bottom, 22 at the top (90 and 375 twips);
