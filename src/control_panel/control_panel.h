@@ -139,8 +139,8 @@ class ControlPanel {
 void PrepareDialog(ControlPanel& cp, ui::Form& dialog, BrandedHeader& header);
 
 // Exit codes of the control panel.
-inline constexpr int kExitNormal = 0;
-inline constexpr int kExitStartFailed = 1;
-inline constexpr int kControlPanelExitFault = kExitStartFailed;
+inline constexpr int kControlPanelExitNormal = 0;
+inline constexpr int kControlPanelExitStartFailed = 1;
+inline constexpr int kControlPanelExitFault = kControlPanelExitStartFailed;
 
 }  // namespace qm

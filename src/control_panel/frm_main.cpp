@@ -142,7 +142,7 @@ void MainForm::Form_Load() {
     header.lblSystem.SetCaption(header.lblSystem.Caption() + VersionText(cp_.variant));
 
     if (!ApplySingleInstanceRule(app, cp_.ports.windows, *this)) {
-        Fail(kExitStartFailed);
+        Fail(kControlPanelExitStartFailed);
         return;
     }
 
@@ -154,7 +154,7 @@ void MainForm::Form_Load() {
     screen.SetMousePointer(ui::vbDefault);
     if (!loaded) {
         ErrorBox(app, "Fail to load data from Register File!", Caption());
-        Fail(kExitStartFailed);
+        Fail(kControlPanelExitStartFailed);
         return;
     }
 
@@ -167,14 +167,14 @@ void MainForm::Form_Load() {
 
     if (!cp_.link.OpenDriver()) {
         ReportDriverOpenFailure(app, cp_.variant);
-        Fail(kExitStartFailed);
+        Fail(kControlPanelExitStartFailed);
         return;
     }
     cp_.link.GetParameters();
     if (cp_.link.Block().ComPort == 0) {
         ErrorBox(app, "TouchScreen Controller Not Found!", Caption());
         cp_.link.CloseDriver();
-        Fail(kExitStartFailed);
+        Fail(kControlPanelExitStartFailed);
         return;
     }
 
@@ -304,7 +304,7 @@ void MainForm::cboCalibration_Click() {
 
 void MainForm::cmdExit_Click() {
     Unload();
-    App().End(kExitNormal);
+    App().End(kControlPanelExitNormal);
 }
 
 void MainForm::Form_Unload(bool& cancel) {

@@ -32,7 +32,7 @@ TEST(AboutBox, OpensFromTheIconAndTheAboutButtonWithTheControlPanelsHeader) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.build->variantName) + ", " + c.gesture);
         Panel p(*c.build);
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         ASSERT_TRUE(c.open(p));
         AboutForm& about = About(p);
         ASSERT_TRUE(about.Visible());
@@ -71,7 +71,7 @@ TEST(AboutBox, OpensFromTheIconAndTheAboutButtonWithTheControlPanelsHeader) {
 TEST(AboutBox, WithTheLogoItSharesTheMainWindowsPictureAndShowsNoVendorName) {
     Panel p(kSerialVariant);
     p.world.files.AddFile(p.InstallFile("QMLogo.Bmp"));
-    ASSERT_EQ(p.Start(), kExitNormal);
+    ASSERT_EQ(p.Start(), kControlPanelExitNormal);
     ASSERT_TRUE(p.cp.LogoPresent);
     // What the main window read from the logo file (the simulated file has no pixels).
     const ui::PicturePtr logo = ProductIconPicture();
@@ -97,7 +97,7 @@ TEST(AboutBox, EnterEscAndTheCloseBoxEachBringTheMainWindowBack) {
     for (const auto& close : closers) {
         SCOPED_TRACE(n++);
         Panel p;
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         ASSERT_TRUE(p.world.ui.DblClick(p.frm().header.imgIcon));
         AboutForm& about = About(p);
         EXPECT_EQ(p.world.ui.Focused(), &about.cmdOK);

@@ -118,7 +118,7 @@ TEST(MainWindowStart, FailurePathsShowTheirBoxAndEnd) {
             Panel p(*v);
             c.arrange(p);
             p.world.ui.Answer(ui::vbOK);
-            EXPECT_EQ(p.Start(), kExitStartFailed);
+            EXPECT_EQ(p.Start(), kControlPanelExitStartFailed);
             EXPECT_TRUE(p.app.Ended());
             EXPECT_FALSE(p.frm().IsLoaded());
             ASSERT_EQ(p.world.ui.Boxes().size(), 1u);
@@ -134,7 +134,7 @@ TEST(MainWindowStart, FailurePathsShowTheirBoxAndEnd) {
         SCOPED_TRACE("product key missing");
         Panel p(*v, /*installed=*/false);
         p.world.ui.Answer(ui::vbOK);
-        EXPECT_EQ(p.Start(), kExitStartFailed);
+        EXPECT_EQ(p.Start(), kControlPanelExitStartFailed);
         ASSERT_EQ(p.world.ui.Boxes().size(), 1u);
         EXPECT_EQ(p.world.ui.Boxes()[0].text, "Fail to load data from Register File!");
         EXPECT_TRUE(p.world.registry.HasKey(kHkeyLocalMachine, p.world.ProductKey()))
@@ -150,7 +150,7 @@ TEST(MainWindowStart, SecondInstanceBringsTheRunningWindowForward) {
         p.world.windows.Add("Some Other Window");
         p.world.windows.Add(p.Caption(), /*parent=*/0x500);  // a child window is skipped
         const WindowHandle running = p.world.windows.Add(p.Caption());
-        EXPECT_EQ(p.Start(), kExitStartFailed);
+        EXPECT_EQ(p.Start(), kControlPanelExitStartFailed);
         EXPECT_TRUE(p.world.ui.Boxes().empty());
         const std::vector<sim::WindowCall> expected = {
             {sim::WindowCallKind::SetForeground, running},
@@ -163,7 +163,7 @@ TEST(MainWindowStart, SecondInstanceBringsTheRunningWindowForward) {
 TEST(MainWindowStart, CaptionSystemLineAndStatusLinesOfBothBuilds) {
     {
         Panel p(kSerialVariant);
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         MainForm& f = p.frm();
         EXPECT_TRUE(f.Visible());
         EXPECT_EQ(f.Caption(), " TouchScreen Control Panel #QM-COM");
@@ -183,7 +183,7 @@ TEST(MainWindowStart, CaptionSystemLineAndStatusLinesOfBothBuilds) {
     {
         Panel p(kPs2Variant);
         p.world.driver.Block().MouseBypass = 1;
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         MainForm& f = p.frm();
         EXPECT_EQ(f.Caption(), " TouchScreen Control Panel #QM-PS2");
         EXPECT_EQ(f.header.lblSystem.Caption(), "TouchScreen Control Panel Version 7.0.PS2");
@@ -204,7 +204,7 @@ TEST(MainWindowStart, DriverBytesOutOfRangeShowAsInvalid) {
     b.FeedbackSound = 200;
     b.MouseAcceleration = 5;
     b.PowerDownTime = 255;
-    ASSERT_EQ(p.Start(), kExitNormal);
+    ASSERT_EQ(p.Start(), kControlPanelExitNormal);
     MainForm& f = p.frm();
     EXPECT_EQ(f.lblSerialPort.Caption(), "COM1, Port=03F8, IRQ=4, (Invalid#12,N,8,1)");
     EXPECT_EQ(f.lblVirtualButton.Caption(), "Invalid#0,7,255");
@@ -216,7 +216,7 @@ TEST(MainWindowStart, DriverBytesOutOfRangeShowAsInvalid) {
 TEST(MainWindowLayout, SerialBuildHidesTheMouseSpeedRowAndMovesRowsUp) {
     Panel p(kSerialVariant);
     const double designHeight = p.frm().Height();
-    ASSERT_EQ(p.Start(), kExitNormal);
+    ASSERT_EQ(p.Start(), kControlPanelExitNormal);
     MainForm& f = p.frm();
     for (ui::Widget* w :
          {static_cast<ui::Widget*>(&f.cmdMouseSpeed), static_cast<ui::Widget*>(&f.shpMouseSpeed),
@@ -241,7 +241,7 @@ TEST(MainWindowLayout, SerialBuildHidesTheMouseSpeedRowAndMovesRowsUp) {
 TEST(MainWindowLayout, Ps2BuildShowsDetectionInPlaceOfTheSerialPortButton) {
     Panel p(kPs2Variant);
     const double designHeight = p.frm().Height();
-    ASSERT_EQ(p.Start(), kExitNormal);
+    ASSERT_EQ(p.Start(), kControlPanelExitNormal);
     MainForm& f = p.frm();
     for (ui::Widget* w :
          {static_cast<ui::Widget*>(&f.cmdSerialPort), static_cast<ui::Widget*>(&f.cmdSleepTime),
@@ -282,7 +282,7 @@ TEST(MainWindowCalibrationList, StoredModeSelectsAndIsWrittenBack) {
         else if (c.stored)
             p.world.registry.PutDword(kHkeyLocalMachine, p.world.ProductKey(), "CalibrationMode",
                                       *c.stored);
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         ui::ComboBox& cbo = p.frm().cboCalibration;
         ASSERT_EQ(cbo.ListCount(), 2);
         EXPECT_EQ(cbo.List(0), " 4 points, mode 1");
@@ -295,7 +295,7 @@ TEST(MainWindowCalibrationList, StoredModeSelectsAndIsWrittenBack) {
 
 TEST(MainWindowCalibrationList, PickingAModeStoresIt) {
     Panel p(kPs2Variant);
-    ASSERT_EQ(p.Start(), kExitNormal);
+    ASSERT_EQ(p.Start(), kControlPanelExitNormal);
     ASSERT_TRUE(p.world.ui.Pick(p.frm().cboCalibration, 1));
     EXPECT_EQ(p.StoredMode(), 1u);
     // The serial build's key is a different one and stays untouched.
@@ -307,7 +307,7 @@ TEST(MainWindowCalibrationList, AFailedWriteIsIgnoredAndThePickStaysForThisRun) 
     Panel p(kSerialVariant);
     p.world.registry.PutDword(kHkeyLocalMachine, p.world.ProductKey(), "CalibrationMode", 1);
     p.world.registry.FailCall(SimRegistry::Call::SetValue, 5, "CalibrationMode");
-    ASSERT_EQ(p.Start(), kExitNormal);
+    ASSERT_EQ(p.Start(), kControlPanelExitNormal);
     EXPECT_EQ(p.frm().cboCalibration.ListIndex(), 1);
     ASSERT_TRUE(p.world.ui.Pick(p.frm().cboCalibration, 0));
     EXPECT_EQ(p.frm().cboCalibration.ListIndex(), 0);
@@ -340,7 +340,7 @@ TEST(MainWindowSupportButton, VendorFilesDecideItsLook) {
         p.cp.UseForm(&ControlPanel::Forms::frmAbout, about);
         if (c.cut) p.world.files.AddFile(std::string(kInstall) + "\\qmvender.cut");
         if (c.bmp) p.world.files.AddFile(std::string(kInstall) + "\\QMVender.Bmp");
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         EXPECT_EQ(p.frm().cmdSupport.Caption(), c.caption);
         EXPECT_EQ(p.frm().cmdSupport.Enabled(), c.enabled);
         EXPECT_EQ(p.world.ui.Click(p.frm().cmdSupport), c.opens != nullptr);
@@ -357,7 +357,7 @@ TEST(MainWindowGestures, CtrlJOpensMouseSpeedOnlyInTheSerialBuild) {
         Panel p(*v);
         StubForm mouseSpeed(p.app, "frmMouseSpeed");
         p.cp.UseForm(&ControlPanel::Forms::frmMouseSpeed, mouseSpeed);
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         p.world.ui.PressKey(p.frm(), ui::vbKeyJ, ui::vbCtrlMask | ui::vbShiftMask);
         p.world.ui.PressKey(p.frm(), ui::vbKeyJ, 0);
         EXPECT_FALSE(mouseSpeed.IsLoaded()) << "only Ctrl alone with J";
@@ -374,7 +374,7 @@ TEST(MainWindowGestures, MiddleButtonWithExactlyShiftCtrlOnExitOpensTheDrawingTe
         Panel p(kSerialVariant);
         StubForm test(p.app, "frmTest");
         p.cp.UseForm(&ControlPanel::Forms::frmTest, test);
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         p.world.ui.MouseDown(p.frm().cmdExit, ui::vbMiddleButton, shift);
         p.world.ui.MouseDown(p.frm().cmdExit, ui::vbRightButton, ui::vbShiftMask | ui::vbCtrlMask);
         EXPECT_FALSE(test.IsLoaded()) << "shift " << shift;
@@ -383,7 +383,7 @@ TEST(MainWindowGestures, MiddleButtonWithExactlyShiftCtrlOnExitOpensTheDrawingTe
     Panel p(kSerialVariant);
     StubForm test(p.app, "frmTest");
     p.cp.UseForm(&ControlPanel::Forms::frmTest, test);
-    ASSERT_EQ(p.Start(), kExitNormal);
+    ASSERT_EQ(p.Start(), kControlPanelExitNormal);
     p.world.ui.MouseDown(p.frm().cmdExit, ui::vbMiddleButton, ui::vbShiftMask | ui::vbCtrlMask);
     EXPECT_TRUE(test.Visible());
     EXPECT_FALSE(p.frm().Visible());
@@ -424,7 +424,7 @@ TEST(MainWindowGestures, SettingsButtonsOpenTheirDialogsAndEveryWayOutComesBack)
         Panel p(*c.build);
         p.world.driver.Block().FeedbackTone = 1000;  // every value in its dialog's range
         p.world.driver.Block().FeedbackDuration = 20;
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         ui::Form* dialog = p.cp.FindForm(c.opens);
         ASSERT_NE(dialog, nullptr) << c.opens;
         for (const auto& [how, leave] : exits) {
@@ -446,7 +446,7 @@ TEST(MainWindowGestures, SettingsButtonsOpenTheirDialogsAndEveryWayOutComesBack)
 
 TEST(MainWindowGestures, HiddenButtonsAndExit) {
     Panel p(kSerialVariant);
-    ASSERT_EQ(p.Start(), kExitNormal);
+    ASSERT_EQ(p.Start(), kControlPanelExitNormal);
     MainForm& f = p.frm();
     for (ui::CommandButton* b : {&f.cmdTest, &f.cmdSMIon, &f.cmdSMIoff, &f.cmdSensivitity})
         EXPECT_FALSE(b->Visible()) << b->Name();
@@ -509,7 +509,7 @@ TEST(MainWindowGestures, EachOpensItsWindowUnderTheHourglassAndHidesTheMainWindo
         Panel p(*c.build);
         ProbeForm dialog(p.cp, c.name);
         p.cp.UseForm(c.opens, dialog);
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         c.gesture(p);
         EXPECT_EQ(dialog.loads, 1);
         EXPECT_EQ(dialog.pointerAtLoad, ui::vbHourglass);
@@ -531,7 +531,7 @@ TEST(MainWindowGestures, EachOpensItsWindowUnderTheHourglassAndHidesTheMainWindo
 TEST(MainWindowBranding, StyleOrLogo) {
     {
         Panel p(kSerialVariant);
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         MainForm& f = p.frm();
         EXPECT_FALSE(p.cp.LogoPresent);
         EXPECT_EQ(f.header.lblOemTitle.Caption(), "Acme Kiosks");
@@ -545,7 +545,7 @@ TEST(MainWindowBranding, StyleOrLogo) {
         Panel p(kSerialVariant);
         p.world.files.AddFile(std::string(kInstall) + "\\QMLogo.Bmp");
         const double top = p.frm().header.lblSystem.Top();
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         MainForm& f = p.frm();
         EXPECT_TRUE(p.cp.LogoPresent);
         EXPECT_FALSE(f.header.lblOemTitle.Visible());
@@ -558,7 +558,7 @@ TEST(MainWindowBranding, StyleOrLogo) {
 TEST(PrepareDialog, CopiesTheMainWindowsLinesBrandsCentresAndCentresTheIcon) {
     Panel p(kSerialVariant);
     PreparedDialog dialog(p.cp);
-    ASSERT_EQ(p.Start(), kExitNormal);
+    ASSERT_EQ(p.Start(), kControlPanelExitNormal);
     dialog.Show();
     EXPECT_EQ(dialog.Caption(), " TouchScreen Control Panel #QM-COM");
     EXPECT_EQ(dialog.header.lblSystem.Caption(), "TouchScreen Control Panel Version 7.0.COM");
@@ -584,7 +584,7 @@ TEST(PrepareDialog, WithTheLogoTheDialogSharesTheMainWindowsPicture) {
     Panel p(kPs2Variant);
     p.world.files.AddFile(std::string(kInstall) + "\\QMLogo.Bmp");
     PreparedDialog dialog(p.cp);
-    ASSERT_EQ(p.Start(), kExitNormal);
+    ASSERT_EQ(p.Start(), kControlPanelExitNormal);
     ASSERT_TRUE(p.cp.LogoPresent);
     // What the main window read from the logo file.
     const ui::PicturePtr logo = ProductIconPicture();

@@ -59,7 +59,7 @@ TEST(McuInfoDialog, MiddlePressWithShiftAndCtrlOnTheSerialPortButtonOpensIt) {
     b.McuMode = 0xD4;
     b.McuVersion = 0x23;
     b.McuCode = {0xDE, 0xAD, 0x0B, 0x07};
-    ASSERT_EQ(p.Start(), kExitNormal);
+    ASSERT_EQ(p.Start(), kControlPanelExitNormal);
     ui::Form& dialog = p.cp.frmMcuInfo();
     auto& f = static_cast<McuInfoForm&>(dialog);
 

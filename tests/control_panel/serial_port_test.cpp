@@ -55,7 +55,7 @@ const char* const kMixedLines[] = {
 TEST(SerialPortView, OpensFromTheButtonWithEveryPortLine) {
     Panel p;
     SetPorts(p.world.driver.Block(), kMixedPorts);
-    ASSERT_EQ(p.Start(), kExitNormal);
+    ASSERT_EQ(p.Start(), kControlPanelExitNormal);
     ASSERT_TRUE(p.world.ui.Click(p.frm().cmdSerialPort));
     SerialPortForm& f = SerialPort(p);
     ASSERT_TRUE(f.Visible());
@@ -82,7 +82,7 @@ TEST(SerialPortView, MarksOnlyTheControllersPort) {
     for (const Case& c : cases) {
         SCOPED_TRACE("ComPort " + std::to_string(c.comPort));
         Panel p;
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         // ComPort 0 would have stopped the start; a block read since may still hold it.
         p.cp.link.Block().ComPort = c.comPort;
         ASSERT_TRUE(p.world.ui.Click(p.frm().cmdSerialPort));
@@ -99,7 +99,7 @@ TEST(SerialPortView, MarksOnlyTheControllersPort) {
 
 TEST(SerialPortView, EachActivationReadsTheBlockAgainAndMovesTheMark) {
     Panel p;
-    ASSERT_EQ(p.Start(), kExitNormal);
+    ASSERT_EQ(p.Start(), kControlPanelExitNormal);
     ASSERT_TRUE(p.world.ui.Click(p.frm().cmdSerialPort));
     SerialPortForm& f = SerialPort(p);
     ASSERT_EQ(f.lblCOM(1).ForeColor(), kBlack);
@@ -131,7 +131,7 @@ TEST(SerialPortView, OkEnterAndEscCloseItAndTheMainWindowComesBack) {
     for (const auto& close : closers) {
         SCOPED_TRACE(n++);
         Panel p;
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         ASSERT_TRUE(p.world.ui.Click(p.frm().cmdSerialPort));
         SerialPortForm& f = SerialPort(p);
         EXPECT_EQ(p.world.ui.Focused(), &f.cmdOK) << "the only control that takes the focus";
@@ -157,7 +157,7 @@ struct ConfigPanel : Panel {
     }
     // The main window, the serial port view, then Setup pressed by code (nothing shows it).
     COMxSetForm& Open() {
-        EXPECT_EQ(Start(), kExitNormal);
+        EXPECT_EQ(Start(), kControlPanelExitNormal);
         EXPECT_TRUE(world.ui.Click(frm().cmdSerialPort));
         world.driver.ClearLog();
         SerialPort(*this).cmdSetup.SetValue(true);

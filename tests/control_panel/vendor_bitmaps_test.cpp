@@ -45,7 +45,7 @@ TEST(VendorBitmaps, EveryFormShowsAsTheLogoAndTheSupportPicture) {
         Panel p;
         p.world.files.AddFile(p.InstallFile("QMLogo.Bmp"), file);
         p.world.files.AddFile(p.InstallFile("QMVender.Bmp"), file);
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         ASSERT_TRUE(p.cp.LogoPresent);
         ASSERT_TRUE(p.frm().header.picLogo.GetPicture()) << "no logo";
         ExpectShown(p.frm().header.picLogo, expected);
@@ -84,7 +84,7 @@ TEST(VendorBitmaps, DamagedFilesLeaveTheHeaderEmptyAndGiveTheSupportError) {
         Panel p;
         p.world.files.AddFile(p.InstallFile("QMLogo.Bmp"), c.file);
         p.world.files.AddFile(p.InstallFile("QMVender.Bmp"), c.file);
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         // The logo counts as present: no vendor name, and an empty header.
         EXPECT_TRUE(p.cp.LogoPresent);
         EXPECT_FALSE(p.frm().header.lblOemTitle.Visible());
