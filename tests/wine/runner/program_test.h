@@ -48,7 +48,7 @@ class ProgramTest : public testing::TestWithParam<Build> {
 // The control panel's main window once `app` has shown it and, with `settle`, once it has
 // settled; nullptr when it does not come, with a failure that names the box the program showed
 // instead, if any.
-inline HWND WaitForControlPanel(const ScopedProcess& app, Build build, bool settle = true) {
+inline HWND WaitForControlPanel(ScopedProcess& app, Build build, bool settle = true) {
     HWND main = app.get() ? WaitForWindow(app.get(), ControlPanelCaption(build), 60000) : nullptr;
     if (!main) {
         MessageBoxInfo box = app.get() ? WaitForMessageBox(app.get(), 100) : MessageBoxInfo{};
