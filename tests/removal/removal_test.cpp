@@ -103,7 +103,7 @@ TEST(RemovalQuestion, NoEnterAndEscLeaveWithoutChange) {
 TEST(RemovalQuestion, TheIconOpensTheAboutBoxAndItsOkComesBack) {
     Machine m(kSerialVariant);
     m.Start();
-    ui::Form& about = *m.removal.frmAbout();
+    ui::Form& about = m.removal.frmAbout();
     ASSERT_TRUE(m.world.ui.DblClick(m.frm().header.imgIcon));
     EXPECT_FALSE(m.frm().Visible());
     ASSERT_TRUE(about.Visible());
