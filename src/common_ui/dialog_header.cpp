@@ -2,24 +2,23 @@
 
 namespace qm {
 
-void DesignDialogHeader(const BrandingHeader& header, ui::PictureBox& picIcon, ui::Image& imgIcon,
-                        const ui::PicturePtr& icon) {
-    header.picLogo.Move(480, 360, 4740, 780);
-    header.picLogo.SetScaleMode(ui::vbPixels);
-    header.picLogo.SetBorderStyle(ui::vbBSNone);
-    header.picLogo.SetTabStop(false);
+void BrandedHeader::Design(const ui::PicturePtr& icon) {
+    picLogo.Move(480, 360, 4740, 780);
+    picLogo.SetScaleMode(ui::vbPixels);
+    picLogo.SetBorderStyle(ui::vbBSNone);
+    picLogo.SetTabStop(false);
     // Inside the logo box positions are pixels.
-    header.lblOemTitle.Move(0, 0, 196, 31);
-    header.lblOemTitle.SetCaption("Vestamorel");
-    header.lblOemTitle.SetBackStyle(ui::vbTransparent);
-    header.lblOemTitle.SetFont({"Times New Roman", 18, true, false, false});
-    header.lblOemTitle.SetForeColor(ui::vbRed);
-    header.lblSystem.Move(0, 40, 207, 13);
-    header.lblSystem.SetCaption("TouchScreen Control Panel Version ");
-    header.lblSystem.SetBackStyle(ui::vbTransparent);
-    header.lblSystem.SetFont({"MS Sans Serif", 8.25, true, false, false});
-    header.lblSystem.SetForeColor(ui::vbBlue);
-    header.lblSystem.SetAutoSize(true);
+    lblOemTitle.Move(0, 0, 196, 31);
+    lblOemTitle.SetCaption("Vestamorel");
+    lblOemTitle.SetBackStyle(ui::vbTransparent);
+    lblOemTitle.SetFont({"Times New Roman", 18, true, false, false});
+    lblOemTitle.SetForeColor(ui::vbRed);
+    lblSystem.Move(0, 40, 207, 13);
+    lblSystem.SetCaption("TouchScreen Control Panel Version ");
+    lblSystem.SetBackStyle(ui::vbTransparent);
+    lblSystem.SetFont({"MS Sans Serif", 8.25, true, false, false});
+    lblSystem.SetForeColor(ui::vbBlue);
+    lblSystem.SetAutoSize(true);
 
     picIcon.Move(5280, 360, 780, 780);
     picIcon.SetBorderStyle(ui::vbBSNone);

@@ -19,7 +19,7 @@ AboutForm::AboutForm(ui::Application& app, const AboutOpener& opener)
     SetCaption(" About");
     SetBorderStyle(ui::vbFixedDialog);
     Move(0, 0, 6705, 3000);
-    DesignDialogHeader(Header(), picIcon, imgIcon, nullptr);
+    header.Design(nullptr);
 
     lblCopyright.Move(480, 1380, 5580, 195);
     lblCopyright.SetBackStyle(ui::vbTransparent);
@@ -29,12 +29,13 @@ AboutForm::AboutForm(ui::Application& app, const AboutOpener& opener)
 }
 
 void AboutForm::Form_Load() {
-    lblSystem.SetCaption(opener_.header.lblSystem.Caption());
+    header.lblSystem.SetCaption(opener_.header.lblSystem.Caption());
     lblCopyright.SetCaption(kCopyrightLine);
-    imgIcon.SetPicture(opener_.imgIcon.GetPicture());
-    ApplyDialogBranding(Header(), opener_.header, opener_.logoPresent, opener_.venderStyle);
+    header.imgIcon.SetPicture(opener_.header.imgIcon.GetPicture());
+    ApplyDialogBranding(header.Branding(), opener_.header.Branding(), opener_.logoPresent,
+                        opener_.venderStyle);
     CenterForm(*this);
-    CenterIcon(picIcon, imgIcon);
+    CenterIcon(header.picIcon, header.imgIcon);
 }
 
 void AboutForm::Form_Unload(bool& cancel) {

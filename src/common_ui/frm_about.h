@@ -2,7 +2,7 @@
 // of the window that opens it, that window's branding (logo or styled vendor title) and its
 // product icon, under the box's own title " About", with the product's copyright line.
 //
-//     AboutForm frmAbout(app, AboutOpener{frmMain, frmMain.Header(), frmMain.imgIcon,
+//     AboutForm frmAbout(app, AboutOpener{frmMain, frmMain.header,
 //                                         logoPresent, store.VenderStyle});
 //     frmMain.Hide();
 //     frmAbout.Show();   // OK (or Esc, Enter, the close box) shows frmMain again
@@ -11,7 +11,6 @@
 #include <string>
 
 #include "common_ui/dialog_header.h"
-#include "common_ui/window_helpers.h"
 #include "ui/forms.h"
 
 namespace qm {
@@ -21,8 +20,7 @@ namespace qm {
 // window does so in its own load handler).
 struct AboutOpener {
     ui::Form& window;                // shown again, with the focus, when the about box unloads
-    BrandingHeader header;           // its system line, vendor title and logo picture
-    const ui::Image& imgIcon;        // its product icon
+    BrandedHeader& header;           // its system line, vendor title, logo and product icon
     const bool& logoPresent;         // what its own branding found (`LogoPresent`)
     const std::string& venderStyle;  // the product data's `VenderStyle`
 };
@@ -34,15 +32,9 @@ class AboutForm : public ui::Form {
     // One line, the same in every program of the suite.
     static const char* const kCopyrightLine;
 
-    ui::PictureBox picLogo{*this, "picLogo"};
-    ui::Label lblOemTitle{picLogo, "lblOemTitle"};
-    ui::Label lblSystem{picLogo, "lblSystem"};
-    ui::PictureBox picIcon{*this, "picIcon"};
-    ui::Image imgIcon{picIcon, "imgIcon"};
+    BrandedHeader header{*this};
     ui::Label lblCopyright{*this, "lblCopyright"};
     ui::CommandButton cmdOK{*this, "cmdOK"};
-
-    BrandingHeader Header() { return {picLogo, lblOemTitle, lblSystem}; }
 
   protected:
     void Form_Load() override;

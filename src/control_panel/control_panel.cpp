@@ -28,30 +28,21 @@ ControlPanel::ControlPanel(ui::Application& application, const ControlPanelPorts
     app.SetTitle(Title(v));
     frmCalibration_ = std::make_unique<CalibrationForm>(*this);
     frmTest_ = std::make_unique<TestForm>(*this);
-    AddForm(*frmCalibration_);
-    AddForm(*frmTest_);
     frmAbout_ = std::make_unique<AboutForm>(
-        app, AboutOpener{*frmMain_, frmMain_->Header(), frmMain_->imgIcon, LogoPresent,
-                         store.VenderStyle});
-    AddForm(*frmAbout_);
+        app, AboutOpener{*frmMain_, frmMain_->header, LogoPresent, store.VenderStyle});
     frmSerialPort_ = std::make_unique<SerialPortForm>(*this);
     frmCOMxSet_ = std::make_unique<COMxSetForm>(*this);
     frmMcuInfo_ = std::make_unique<McuInfoForm>(*this);
     frmSupport_ = std::make_unique<SupportForm>(*this);
-    AddForm(*frmSerialPort_);
-    AddForm(*frmCOMxSet_);
-    AddForm(*frmMcuInfo_);
-    AddForm(*frmSupport_);
     frmFeedbackSound_ = std::make_unique<FeedbackSoundForm>(*this);
     frmMouseSpeed_ = std::make_unique<MouseSpeedForm>(*this);
     frmSensitivity_ = std::make_unique<SensitivityForm>(*this);
     frmSleepTime_ = std::make_unique<SleepTimeForm>(*this);
     frmVirtualButton_ = std::make_unique<VirtualButtonForm>(*this);
-    AddForm(*frmFeedbackSound_);
-    AddForm(*frmMouseSpeed_);
-    AddForm(*frmSensitivity_);
-    AddForm(*frmSleepTime_);
-    AddForm(*frmVirtualButton_);
+    forms_ = {frmCalibration_.get(), frmTest_.get(),          frmAbout_.get(),
+              frmSerialPort_.get(),  frmCOMxSet_.get(),       frmMcuInfo_.get(),
+              frmSupport_.get(),     frmFeedbackSound_.get(), frmMouseSpeed_.get(),
+              frmSensitivity_.get(), frmSleepTime_.get(),     frmVirtualButton_.get()};
 }
 
 ControlPanel::~ControlPanel() = default;
@@ -63,24 +54,27 @@ std::string ControlPanel::Title(const Variant& v) {
 int ControlPanel::Run() { return app.Run(*frmMain_); }
 
 ui::Form* ControlPanel::FindForm(const std::string& name) const {
-    auto it = forms_.find(name);
-    return it == forms_.end() ? nullptr : it->second;
+    for (ui::Form* form : {forms_.frmCalibration, forms_.frmTest, forms_.frmAbout,
+                           forms_.frmSerialPort, forms_.frmCOMxSet, forms_.frmMcuInfo,
+                           forms_.frmSupport, forms_.frmFeedbackSound, forms_.frmMouseSpeed,
+                           forms_.frmSensitivity, forms_.frmSleepTime, forms_.frmVirtualButton})
+        if (form->Name() == name) return form;
+    return nullptr;
 }
-
-void ControlPanel::AddForm(ui::Form& form) { forms_[form.Name()] = &form; }
 
 void ControlPanel::ShowMainWindow() {
     frmMain_->Show();
     frmMain_->SetFocus();
 }
 
-void PrepareDialog(ControlPanel& cp, ui::Form& dialog, const DialogFrame& frame) {
+void PrepareDialog(ControlPanel& cp, ui::Form& dialog, BrandedHeader& header) {
     MainForm& main = cp.frmMain();
-    frame.header.lblSystem.SetCaption(main.lblSystem.Caption());
+    header.lblSystem.SetCaption(main.header.lblSystem.Caption());
     dialog.SetCaption(main.Caption());
-    ApplyDialogBranding(frame.header, main.Header(), cp.LogoPresent, cp.store.VenderStyle);
+    ApplyDialogBranding(header.Branding(), main.header.Branding(), cp.LogoPresent,
+                        cp.store.VenderStyle);
     CenterForm(dialog);
-    CenterIcon(frame.picIcon, frame.imgIcon);
+    CenterIcon(header.picIcon, header.imgIcon);
 }
 
 }  // namespace qm

@@ -3,7 +3,6 @@
 // a test) and passed by reference to every form.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 
@@ -53,6 +52,7 @@ class MouseSpeedForm;
 class SensitivityForm;
 class SleepTimeForm;
 class VirtualButtonForm;
+class BrandedHeader;
 
 class ControlPanel {
   public:
@@ -84,10 +84,38 @@ class ControlPanel {
 
     MainForm& frmMain() { return *frmMain_; }
 
-    // The forms the main window opens, by name ("frmSerialPort", "frmTest" ...); nullptr for
+    // The windows the program opens, one slot each: the program's own form, unless a test has
+    // put a stand-in there (UseForm) to watch how it is opened.
+    struct Forms {
+        ui::Form* frmCalibration;
+        ui::Form* frmTest;
+        ui::Form* frmAbout;
+        ui::Form* frmSerialPort;
+        ui::Form* frmCOMxSet;
+        ui::Form* frmMcuInfo;
+        ui::Form* frmSupport;
+        ui::Form* frmFeedbackSound;
+        ui::Form* frmMouseSpeed;
+        ui::Form* frmSensitivity;
+        ui::Form* frmSleepTime;
+        ui::Form* frmVirtualButton;
+    };
+    ui::Form& frmCalibration() { return *forms_.frmCalibration; }
+    ui::Form& frmTest() { return *forms_.frmTest; }
+    ui::Form& frmAbout() { return *forms_.frmAbout; }
+    ui::Form& frmSerialPort() { return *forms_.frmSerialPort; }
+    ui::Form& frmCOMxSet() { return *forms_.frmCOMxSet; }
+    ui::Form& frmMcuInfo() { return *forms_.frmMcuInfo; }
+    ui::Form& frmSupport() { return *forms_.frmSupport; }
+    ui::Form& frmFeedbackSound() { return *forms_.frmFeedbackSound; }
+    ui::Form& frmMouseSpeed() { return *forms_.frmMouseSpeed; }
+    ui::Form& frmSensitivity() { return *forms_.frmSensitivity; }
+    ui::Form& frmSleepTime() { return *forms_.frmSleepTime; }
+    ui::Form& frmVirtualButton() { return *forms_.frmVirtualButton; }
+    void UseForm(ui::Form* Forms::*slot, ui::Form& form) { forms_.*slot = &form; }
+    // A window by its name ("frmSerialPort"), for those that find it so (tests); nullptr for
     // one this program does not have.
     ui::Form* FindForm(const std::string& name) const;
-    void AddForm(ui::Form& form);
 
   private:
     std::unique_ptr<MainForm> frmMain_;
@@ -103,24 +131,16 @@ class ControlPanel {
     std::unique_ptr<SensitivityForm> frmSensitivity_;
     std::unique_ptr<SleepTimeForm> frmSleepTime_;
     std::unique_ptr<VirtualButtonForm> frmVirtualButton_;
-    std::map<std::string, ui::Form*> forms_;
-};
-
-// What every settings dialog carries besides its own controls: the branding header and the
-// product icon in its box.
-struct DialogFrame {
-    BrandingHeader header;
-    ui::PictureBox& picIcon;
-    ui::Image& imgIcon;
+    Forms forms_;
 };
 
 // The end of every settings dialog's load handler: the main window's system line and caption,
 // the dialog's branding (taken from the main window), the dialog centred and its icon too.
-void PrepareDialog(ControlPanel& cp, ui::Form& dialog, const DialogFrame& frame);
+void PrepareDialog(ControlPanel& cp, ui::Form& dialog, BrandedHeader& header);
 
 // Exit codes of the control panel.
-inline constexpr int kExitNormal = 0;
-inline constexpr int kExitStartFailed = 1;
-inline constexpr int kControlPanelExitFault = kExitStartFailed;
+inline constexpr int kControlPanelExitNormal = 0;
+inline constexpr int kControlPanelExitStartFailed = 1;
+inline constexpr int kControlPanelExitFault = kControlPanelExitStartFailed;
 
 }  // namespace qm

@@ -42,7 +42,7 @@ COMxSetForm::COMxSetForm(ControlPanel& cp) : ui::Form(cp.app, "frmCOMxSet"), cp_
     SetCaption(" COM Port Configuration");
     SetBorderStyle(ui::vbFixedDialog);
     Move(0, 0, 6705, 5670);
-    DesignDialogHeader({picLogo, lblOemTitle, lblSystem}, picIcon, imgIcon, ProductIconPicture());
+    header.Design(ProductIconPicture());
 
     imgCaution.Move(480, 1320);
     imgCaution.SetPicture(CautionPicture());
@@ -107,7 +107,7 @@ void COMxSetForm::Form_Load() {
         for (int k = 0; k < cboIRQ(i).ListCount(); ++k)
             if (cboIRQ(i).List(k) == stored) cboIRQ(i).SetListIndex(k);  // fires Click
     }
-    PrepareDialog(cp_, *this, {{picLogo, lblOemTitle, lblSystem}, picIcon, imgIcon});
+    PrepareDialog(cp_, *this, header);
 }
 
 std::uint8_t COMxSetForm::PendingIrq(int row) const {
@@ -168,7 +168,7 @@ void COMxSetForm::cmdCancel_Click() {
 void COMxSetForm::Form_Unload(bool& cancel) {
     (void)cancel;
     // The serial port view refreshes its lines from the block as it becomes active again.
-    if (ui::Form* serialPort = cp_.FindForm("frmSerialPort")) serialPort->Show();
+    cp_.frmSerialPort().Show();
 }
 
 }  // namespace qm

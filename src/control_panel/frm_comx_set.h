@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "common_ui/window_helpers.h"
+#include "common_ui/dialog_header.h"
 #include "control_panel/control_panel.h"
 #include "ui/forms.h"
 
@@ -14,11 +14,7 @@ class COMxSetForm : public ui::Form {
   public:
     explicit COMxSetForm(ControlPanel& cp);
 
-    ui::PictureBox picLogo{*this, "picLogo"};
-    ui::Label lblOemTitle{picLogo, "lblOemTitle"};
-    ui::Label lblSystem{picLogo, "lblSystem"};
-    ui::PictureBox picIcon{*this, "picIcon"};
-    ui::Image imgIcon{picIcon, "imgIcon"};
+    BrandedHeader header{*this};
     ui::Image imgCaution{*this, "imgCaution"};
     ui::Label lblCaution{*this, "lblCaution"};
     ui::Label lblNote{*this, "lblNote"};

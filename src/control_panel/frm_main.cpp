@@ -64,9 +64,9 @@ MainForm::MainForm(ControlPanel& cp) : ui::Form(cp.app, "frmMain"), cp_(cp) {
     SetBorderStyle(ui::vbFixedSingle);
     Move(0, 0, 6705 + kExtraWidth, 5850);
 
-    DesignDialogHeader(Header(), picIcon, imgIcon, ProductIconPicture());
-    picIcon.SetLeft(picIcon.Left() + kExtraWidth);  // flush with the rows' right edge
-    imgIcon.onDblClick = [this] { HandOverWindow(*this, cp_.FindForm("frmAbout"), true); };
+    header.Design(ProductIconPicture());
+    header.picIcon.SetLeft(header.picIcon.Left() + kExtraWidth);  // flush with the rows' right edge
+    header.imgIcon.onDblClick = [this] { HandOverWindow(*this, cp_.frmAbout(), true); };
 
     DesignFrame(shpSerialPort, kFrameLeft, 1500, kFrameWidth, kFrameFill);
     DesignFrame(shpVirtualButton, kFrameLeft, 2100, kFrameWidth, kFrameFill);
@@ -110,25 +110,17 @@ MainForm::MainForm(ControlPanel& cp) : ui::Form(cp.app, "frmMain"), cp_(cp) {
     DesignHidden(cmdSMIon);
     DesignHidden(cmdSMIoff);
 
-    cmdSerialPort.onClick = [this] { HandOverWindow(*this, cp_.FindForm("frmSerialPort"), false); };
+    cmdSerialPort.onClick = [this] { HandOverWindow(*this, cp_.frmSerialPort(), false); };
     cmdSerialPort.onMouseDown = [this](int b, int s, double, double) {
         cmdSerialPort_MouseDown(b, s);
     };
-    cmdVirtualButton.onClick = [this] {
-        HandOverWindow(*this, cp_.FindForm("frmVirtualButton"), false);
-    };
-    cmdFeedbackSound.onClick = [this] {
-        HandOverWindow(*this, cp_.FindForm("frmFeedbackSound"), false);
-    };
+    cmdVirtualButton.onClick = [this] { HandOverWindow(*this, cp_.frmVirtualButton(), false); };
+    cmdFeedbackSound.onClick = [this] { HandOverWindow(*this, cp_.frmFeedbackSound(), false); };
     cmdMouseSpeed.onClick = [this] { cmdMouseSpeed_Click(); };
-    cmdSleepTime.onClick = [this] { HandOverWindow(*this, cp_.FindForm("frmSleepTime"), false); };
-    cmdSensivitity.onClick = [this] {
-        HandOverWindow(*this, cp_.FindForm("frmSensitivity"), false);
-    };
-    cmdCalibration.onClick = [this] {
-        HandOverWindow(*this, cp_.FindForm("frmCalibration"), true);
-    };
-    cmdTest.onClick = [this] { HandOverWindow(*this, cp_.FindForm("frmTest"), true); };
+    cmdSleepTime.onClick = [this] { HandOverWindow(*this, cp_.frmSleepTime(), false); };
+    cmdSensivitity.onClick = [this] { HandOverWindow(*this, cp_.frmSensitivity(), false); };
+    cmdCalibration.onClick = [this] { HandOverWindow(*this, cp_.frmCalibration(), true); };
+    cmdTest.onClick = [this] { HandOverWindow(*this, cp_.frmTest(), true); };
     cmdExit.onMouseDown = [this](int b, int s, double, double) { cmdExit_MouseDown(b, s); };
     cmdExit.onClick = [this] { cmdExit_Click(); };
     cmdSupport.onClick = [this] { cmdSupport_Click(); };
@@ -147,10 +139,10 @@ void MainForm::Form_Load() {
     ui::Screen& screen = app.screen;
 
     SetCaption(app.Title());
-    lblSystem.SetCaption(lblSystem.Caption() + VersionText(cp_.variant));
+    header.lblSystem.SetCaption(header.lblSystem.Caption() + VersionText(cp_.variant));
 
     if (!ApplySingleInstanceRule(app, cp_.ports.windows, *this)) {
-        Fail(kExitStartFailed);
+        Fail(kControlPanelExitStartFailed);
         return;
     }
 
@@ -162,11 +154,11 @@ void MainForm::Form_Load() {
     screen.SetMousePointer(ui::vbDefault);
     if (!loaded) {
         ErrorBox(app, "Fail to load data from Register File!", Caption());
-        Fail(kExitStartFailed);
+        Fail(kControlPanelExitStartFailed);
         return;
     }
 
-    cp_.LogoPresent = ApplyMainBranding(Header(), cp_.ports.files, cp_.store.InstallPath,
+    cp_.LogoPresent = ApplyMainBranding(header.Branding(), cp_.ports.files, cp_.store.InstallPath,
                                         cp_.store.VenderName, cp_.store.VenderStyle);
     SetUpSupportButton();
 
@@ -175,14 +167,14 @@ void MainForm::Form_Load() {
 
     if (!cp_.link.OpenDriver()) {
         ReportDriverOpenFailure(app, cp_.variant);
-        Fail(kExitStartFailed);
+        Fail(kControlPanelExitStartFailed);
         return;
     }
     cp_.link.GetParameters();
     if (cp_.link.Block().ComPort == 0) {
         ErrorBox(app, "TouchScreen Controller Not Found!", Caption());
         cp_.link.CloseDriver();
-        Fail(kExitStartFailed);
+        Fail(kControlPanelExitStartFailed);
         return;
     }
 
@@ -190,7 +182,7 @@ void MainForm::Form_Load() {
     cp_.store.LoadCalibrationMode();
     FillCalibrationList();
     CenterForm(*this);
-    CenterIcon(picIcon, imgIcon);
+    CenterIcon(header.picIcon, header.imgIcon);
     screen.SetMousePointer(ui::vbDefault);
 }
 
@@ -282,9 +274,7 @@ void MainForm::FillCalibrationList() {
     cboCalibration.SetListIndex(mode);  // fires Click, which writes the value back
 }
 
-void MainForm::cmdMouseSpeed_Click() {
-    HandOverWindow(*this, cp_.FindForm("frmMouseSpeed"), false);
-}
+void MainForm::cmdMouseSpeed_Click() { HandOverWindow(*this, cp_.frmMouseSpeed(), false); }
 
 void MainForm::Form_KeyDown(int& keyCode, int shift) {
     // Ctrl+J reaches the mouse speed dialog, whose row the serial build hides.
@@ -294,17 +284,17 @@ void MainForm::Form_KeyDown(int& keyCode, int shift) {
 
 void MainForm::cmdExit_MouseDown(int button, int shift) {
     if (button == ui::vbMiddleButton && shift == (ui::vbShiftMask | ui::vbCtrlMask))
-        HandOverWindow(*this, cp_.FindForm("frmTest"), false);
+        HandOverWindow(*this, cp_.frmTest(), false);
 }
 
 void MainForm::cmdSerialPort_MouseDown(int button, int shift) {
     if (button == ui::vbMiddleButton && shift == (ui::vbShiftMask | ui::vbCtrlMask))
-        HandOverWindow(*this, cp_.FindForm("frmMcuInfo"), false);
+        HandOverWindow(*this, cp_.frmMcuInfo(), false);
 }
 
 void MainForm::cmdSupport_Click() {
     const bool vendorBitmap = FileExists(cp_.ports.files, cp_.VendorBitmapPath);
-    HandOverWindow(*this, cp_.FindForm(vendorBitmap ? "frmSupport" : "frmAbout"), true);
+    HandOverWindow(*this, vendorBitmap ? cp_.frmSupport() : cp_.frmAbout(), true);
 }
 
 void MainForm::cboCalibration_Click() {
@@ -314,7 +304,7 @@ void MainForm::cboCalibration_Click() {
 
 void MainForm::cmdExit_Click() {
     Unload();
-    App().End(kExitNormal);
+    App().End(kControlPanelExitNormal);
 }
 
 void MainForm::Form_Unload(bool& cancel) {

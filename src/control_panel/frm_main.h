@@ -2,7 +2,7 @@
 // button that opens its dialog; the calibration mode list; support and exit.
 #pragma once
 
-#include "common_ui/window_helpers.h"
+#include "common_ui/dialog_header.h"
 #include "control_panel/control_panel.h"
 #include "ui/forms.h"
 
@@ -12,11 +12,7 @@ class MainForm : public ui::Form {
   public:
     explicit MainForm(ControlPanel& cp);
 
-    ui::PictureBox picLogo{*this, "picLogo"};
-    ui::Label lblOemTitle{picLogo, "lblOemTitle"};
-    ui::Label lblSystem{picLogo, "lblSystem"};
-    ui::PictureBox picIcon{*this, "picIcon"};
-    ui::Image imgIcon{picIcon, "imgIcon"};
+    BrandedHeader header{*this};
 
     // Frames first: the classic toolkit draws later controls above earlier ones.
     ui::Shape shpSerialPort{*this, "shpSerialPort"};
@@ -49,8 +45,6 @@ class MainForm : public ui::Form {
     ui::CommandButton cmdTest{*this, "cmdTest"};
     ui::CommandButton cmdSMIon{*this, "cmdSMIon"};
     ui::CommandButton cmdSMIoff{*this, "cmdSMIoff"};
-
-    BrandingHeader Header() { return {picLogo, lblOemTitle, lblSystem}; }
 
     // The status lines, from the parameter block: all of them at load, and each dialog's own
     // line again when the driver has taken its Apply. Each line is composed here only.

@@ -21,7 +21,7 @@ McuInfoForm::McuInfoForm(ControlPanel& cp) : ui::Form(cp.app, "frmMcuInfo"), cp_
     SetCaption(" MCU Information");
     SetBorderStyle(ui::vbFixedDialog);
     Move(0, 0, 6705, 3000);
-    DesignDialogHeader({picLogo, lblOemTitle, lblSystem}, picIcon, imgIcon, ProductIconPicture());
+    header.Design(ProductIconPicture());
 
     lblMcuInfo.Move(480, 1380, 5580, 195);
     lblMcuInfo.SetBackStyle(ui::vbTransparent);
@@ -34,7 +34,7 @@ McuInfoForm::McuInfoForm(ControlPanel& cp) : ui::Form(cp.app, "frmMcuInfo"), cp_
 void McuInfoForm::Form_Load() {
     const DriverParameterBlock& b = cp_.link.Block();
     lblMcuInfo.SetCaption(McuInfoText(b.McuMode, b.McuVersion, b.McuCode));
-    PrepareDialog(cp_, *this, {{picLogo, lblOemTitle, lblSystem}, picIcon, imgIcon});
+    PrepareDialog(cp_, *this, header);
 }
 
 void McuInfoForm::Form_Unload(bool& cancel) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common_ui/window_helpers.h"
+#include "common_ui/dialog_header.h"
 #include "control_panel/control_panel.h"
 #include "ui/forms.h"
 
@@ -23,11 +23,7 @@ class McuInfoForm : public ui::Form {
   public:
     explicit McuInfoForm(ControlPanel& cp);
 
-    ui::PictureBox picLogo{*this, "picLogo"};
-    ui::Label lblOemTitle{picLogo, "lblOemTitle"};
-    ui::Label lblSystem{picLogo, "lblSystem"};
-    ui::PictureBox picIcon{*this, "picIcon"};
-    ui::Image imgIcon{picIcon, "imgIcon"};
+    BrandedHeader header{*this};
     ui::Label lblMcuInfo{*this, "lblMcuInfo"};
     ui::CommandButton cmdOK{*this, "cmdOK"};
 

@@ -18,7 +18,7 @@ SerialPortForm::SerialPortForm(ControlPanel& cp) : ui::Form(cp.app, "frmSerialPo
     SetCaption("Serial Port");
     SetBorderStyle(ui::vbFixedDialog);
     Move(0, 0, 6705, 5730);
-    DesignDialogHeader({picLogo, lblOemTitle, lblSystem}, picIcon, imgIcon, ProductIconPicture());
+    header.Design(ProductIconPicture());
 
     // A rule under the header.
     Shape1.Move(480, 1260, 5580, 15);
@@ -51,9 +51,7 @@ SerialPortForm::SerialPortForm(ControlPanel& cp) : ui::Form(cp.app, "frmSerialPo
     cmdSetup.onClick = [this] { cmdSetup_Click(); };
 }
 
-void SerialPortForm::Form_Load() {
-    PrepareDialog(cp_, *this, {{picLogo, lblOemTitle, lblSystem}, picIcon, imgIcon});
-}
+void SerialPortForm::Form_Load() { PrepareDialog(cp_, *this, header); }
 
 void SerialPortForm::Form_Activate() { ShowPorts(); }
 
@@ -85,7 +83,7 @@ void SerialPortForm::cmdOK_Click() {
 void SerialPortForm::cmdSetup_Click() {
     ui::Screen& screen = App().screen;
     screen.SetMousePointer(ui::vbHourglass);
-    if (ui::Form* setup = cp_.FindForm("frmCOMxSet")) setup->Show();
+    cp_.frmCOMxSet().Show();
     Hide();
     screen.SetMousePointer(ui::vbDefault);
 }

@@ -3,7 +3,7 @@
 // window becomes active, so it shows what the COM configuration dialog got back.
 #pragma once
 
-#include "common_ui/window_helpers.h"
+#include "common_ui/dialog_header.h"
 #include "control_panel/control_panel.h"
 #include "ui/forms.h"
 
@@ -14,11 +14,7 @@ class SerialPortForm : public ui::Form {
     explicit SerialPortForm(ControlPanel& cp);
 
     ui::Shape Shape1{*this, "Shape1"};
-    ui::PictureBox picLogo{*this, "picLogo"};
-    ui::Label lblOemTitle{picLogo, "lblOemTitle"};
-    ui::Label lblSystem{picLogo, "lblSystem"};
-    ui::PictureBox picIcon{*this, "picIcon"};
-    ui::Image imgIcon{picIcon, "imgIcon"};
+    BrandedHeader header{*this};
     ui::Frame Frame1{*this, "Frame1"};
     ui::ControlArray<ui::OptionButton> optDetected{
         Frame1, "optDetected", {1, 2, 3, 4, 5, 6, 7, 8, 9}};

@@ -23,14 +23,10 @@ SettingsDialog::SettingsDialog(ControlPanel& cp, const std::string& name,
     SetWidth(6705);
 
     // The header as the main window has it; PrepareDialog brands it like the main window's.
-    DesignDialogHeader(Frame().header, picIcon, imgIcon, ProductIconPicture());
+    header.Design(ProductIconPicture());
     Shape1.Move(kContentLeft, 1200, kContentWidth, 15);
     Shape1.SetBorderColor(ui::Rgb(128, 128, 128));
     Shape2.SetBorderColor(ui::Rgb(192, 192, 192));
-}
-
-DialogFrame SettingsDialog::Frame() {
-    return {{picLogo, lblOemTitle, lblSystem}, picIcon, imgIcon};
 }
 
 void SettingsDialog::UseButtons(ui::CommandButton& apply, ui::CommandButton& ok,
@@ -56,7 +52,7 @@ void SettingsDialog::UseButtons(ui::CommandButton& apply, ui::CommandButton& ok,
 
 void SettingsDialog::Form_Load() {
     LoadSettings();
-    PrepareDialog(cp_, *this, Frame());
+    PrepareDialog(cp_, *this, header);
 }
 
 void SettingsDialog::Form_Unload(bool& cancel) {

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "common/wire.h"
+#include "common_ui/dialog_header.h"
 #include "control_panel/control_panel.h"
 #include "ui/forms.h"
 
@@ -32,11 +33,7 @@ class MainForm;
 
 class SettingsDialog : public ui::Form {
   public:
-    ui::PictureBox picLogo{*this, "picLogo"};
-    ui::Label lblOemTitle{picLogo, "lblOemTitle"};
-    ui::Label lblSystem{picLogo, "lblSystem"};
-    ui::PictureBox picIcon{*this, "picIcon"};
-    ui::Image imgIcon{picIcon, "imgIcon"};
+    BrandedHeader header{*this};
     ui::Shape Shape1{*this, "Shape1"};  // the rule under the header
     ui::Shape Shape2{*this, "Shape2"};  // the rule above the buttons
 
@@ -72,7 +69,6 @@ class SettingsDialog : public ui::Form {
     // An option group down a frame `width` wide, its text teal until an element is selected.
     static void DesignOptions(ui::ControlArray<ui::OptionButton>& options, double width);
 
-    DialogFrame Frame();
     DriverParameterBlock& Block() { return cp_.link.Block(); }
     MainForm& Main() { return cp_.frmMain(); }
 

@@ -47,10 +47,10 @@ RemovalForm::RemovalForm(Removal& removal) : ui::Form(removal.app, "frmMain"), r
     SetBorderStyle(ui::vbFixedDialog);
     Move(0, 0, 6705, 4440);
 
-    DesignDialogHeader(Header(), picIcon, imgIcon, ProductIconPicture());
-    lblSystem.SetCaption("TouchScreen Software Removal Version ");
-    imgIcon.onDblClick = [this] { imgIcon_DblClick(); };
-    picIcon.onDblClick = [this] { imgIcon_DblClick(); };
+    header.Design(ProductIconPicture());
+    header.lblSystem.SetCaption("TouchScreen Software Removal Version ");
+    header.imgIcon.onDblClick = [this] { imgIcon_DblClick(); };
+    header.picIcon.onDblClick = [this] { imgIcon_DblClick(); };
 
     shpRemoval.Move(480, 1380, 5745, 1560);
     shpRemoval.SetBorderStyle(1);
@@ -94,7 +94,7 @@ RemovalForm::RemovalForm(Removal& removal) : ui::Form(removal.app, "frmMain"), r
 void RemovalForm::Form_Load() {
     ui::Application& app = App();
     SetCaption(kRemovalTitle);
-    lblSystem.SetCaption(lblSystem.Caption() + VersionText(removal_.variant));
+    header.lblSystem.SetCaption(header.lblSystem.Caption() + VersionText(removal_.variant));
 
     app.screen.SetMousePointer(ui::vbHourglass);
     const bool loaded = removal_.store.LoadProductData();
@@ -106,7 +106,7 @@ void RemovalForm::Form_Load() {
     }
 
     removal_.LogoPresent =
-        ApplyMainBranding(Header(), removal_.ports.files, removal_.store.InstallPath,
+        ApplyMainBranding(header.Branding(), removal_.ports.files, removal_.store.InstallPath,
                           removal_.store.VenderName, removal_.store.VenderStyle);
 
     lblAsk.SetCaption("Are you sure you want to completely remove " +
@@ -134,7 +134,7 @@ void RemovalForm::LayOut() {
     linHighlight.Move(x0 - 5, y0 + 20, w + 10 + pixel, pixel);
 
     CenterForm(*this);
-    CenterIcon(picIcon, imgIcon);
+    CenterIcon(header.picIcon, header.imgIcon);
 }
 
 void RemovalForm::Form_Activate() {
@@ -145,13 +145,6 @@ void RemovalForm::Form_Activate() {
     }
 }
 
-void RemovalForm::imgIcon_DblClick() {
-    ui::Form* about = removal_.frmAbout();
-    ui::Screen& screen = App().screen;
-    screen.SetMousePointer(ui::vbHourglass);
-    Hide();
-    about->Show();
-    screen.SetMousePointer(ui::vbDefault);
-}
+void RemovalForm::imgIcon_DblClick() { HandOverWindow(*this, removal_.frmAbout()); }
 
 }  // namespace qm

@@ -2,7 +2,7 @@
 // utilities, with Yes and No (No is the default and the cancel button).
 #pragma once
 
-#include "common_ui/window_helpers.h"
+#include "common_ui/dialog_header.h"
 #include "ui/forms.h"
 
 namespace qm {
@@ -13,11 +13,7 @@ class RemovalForm : public ui::Form {
   public:
     explicit RemovalForm(Removal& removal);
 
-    ui::PictureBox picLogo{*this, "picLogo"};
-    ui::Label lblOemTitle{picLogo, "lblOemTitle"};
-    ui::Label lblSystem{picLogo, "lblSystem"};
-    ui::PictureBox picIcon{*this, "picIcon"};
-    ui::Image imgIcon{picIcon, "imgIcon"};
+    BrandedHeader header{*this};
     ui::Shape shpRemoval{*this, "shpRemoval"};
     ui::Image imgRemoval{*this, "imgRemoval"};
     ui::Label lblText{*this, "lblText"};
@@ -27,8 +23,6 @@ class RemovalForm : public ui::Form {
     ui::Shape linHighlight{*this, "linHighlight"};
     ui::CommandButton cmdYes{*this, "cmdYes"};
     ui::CommandButton cmdNo{*this, "cmdNo"};
-
-    BrandingHeader Header() { return {picLogo, lblOemTitle, lblSystem}; }
 
   protected:
     void Form_Load() override;

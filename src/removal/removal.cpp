@@ -19,7 +19,7 @@ Removal::Removal(ui::Application& application, const RemovalPorts& p, const Vari
     app.SetTitle(kRemovalTitle);
     RemovalForm& main = *frmMain_;
     frmAbout_ = std::make_unique<AboutForm>(
-        app, AboutOpener{main, main.Header(), main.imgIcon, LogoPresent, store.VenderStyle});
+        app, AboutOpener{main, main.header, LogoPresent, store.VenderStyle});
 }
 
 Removal::~Removal() = default;

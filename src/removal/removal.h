@@ -75,7 +75,7 @@ class Removal {
     RemovalForm& frmMain() { return *frmMain_; }
     MessageForm frmMessage;
     // The suite's about box, opened by a double click on the icon.
-    ui::Form* frmAbout() const { return frmAbout_.get(); }
+    ui::Form& frmAbout() { return *frmAbout_; }
 
   private:
     // Warning box, then the end of the program.

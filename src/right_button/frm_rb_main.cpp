@@ -50,12 +50,12 @@ void RbMainForm::Form_Load() {
     Initialize();
     if (!rb_.link.OpenDriver()) {
         ReportDriverOpenFailure(App(), rb_.variant);
-        App().End(RightButton::kExitStartFailed);
+        App().End(kRightButtonExitStartFailed);
         return;
     }
     if (!Register()) {
         rb_.link.CloseDriver();
-        App().End(RightButton::kExitNormal);
+        App().End(kRightButtonExitNormal);
         return;
     }
     savedProc_ = SetMessageHook(

@@ -54,13 +54,13 @@ class RightButton {
 
     RbMainForm& frmMain() { return *frmMain_; }
 
-    static constexpr int kExitNormal = 0;
-    static constexpr int kExitStartFailed = 1;
-
   private:
     std::unique_ptr<RbMainForm> frmMain_;
 };
 
-inline constexpr int kRightButtonExitFault = RightButton::kExitStartFailed;
+// Exit codes of the right-button helper.
+inline constexpr int kRightButtonExitNormal = 0;
+inline constexpr int kRightButtonExitStartFailed = 1;
+inline constexpr int kRightButtonExitFault = kRightButtonExitStartFailed;
 
 }  // namespace qm

@@ -183,8 +183,8 @@ int SetupFinisher::Run() {
 
     if (!store.LoadProductData()) {
         Notify("Fail to load data from Register File!");
-        app.End(kSetupExitNoProductData);
-        return kSetupExitNoProductData;
+        app.End(kSetupFinisherExitNoProductData);
+        return kSetupFinisherExitNoProductData;
     }
 
     SaveSettingsFromIni();
@@ -207,8 +207,8 @@ int SetupFinisher::Run() {
             app, ports.restart, frmMessage,
             "Setup has finished installing TouchScreen drivers and utilities on your computer.",
             kSetupFinisherTitle);
-        app.End(kSetupExitDone);
-        return kSetupExitDone;
+        app.End(kSetupFinisherExitDone);
+        return kSetupFinisherExitDone;
     }
 
     WriteInfStrings();

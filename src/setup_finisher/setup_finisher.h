@@ -42,10 +42,10 @@ inline constexpr const char* kSetupFinisherTitle = "TouchScreen Driver Installat
 inline constexpr const char* kI8042EnumKey = "System\\CurrentControlSet\\Services\\i8042prt\\Enum";
 inline constexpr const char* kPs2DefaultHardwareId = "*PNP0F03";
 
-inline constexpr int kSetupExitDone = 0;
-inline constexpr int kSetupExitNoProductData = 1;
+inline constexpr int kSetupFinisherExitDone = 0;
+inline constexpr int kSetupFinisherExitNoProductData = 1;
 // Like a run without product data: the installer sees the finisher failed.
-inline constexpr int kSetupExitFault = kSetupExitNoProductData;
+inline constexpr int kSetupFinisherExitFault = kSetupFinisherExitNoProductData;
 
 // The hardware ID a PS/2 port's device instance path names ("ACPI\PNP0F13\4&..." gives
 // "*PNP0F13", "Root\*PNP0F03\0000" gives "*PNP0F03", with the stored case), or nothing when it

@@ -56,8 +56,8 @@ StartupForm::StartupForm(StartupProgram& program) : ui::Form(program.app, "frmMa
     SetBorderStyle(ui::vbFixedSingle);
     Move(0, 0, 6705, 5430);
 
-    DesignDialogHeader(Header(), picIcon, imgIcon, ProductIconPicture());
-    lblSystem.SetCaption("TouchScreen System Startup Version ");
+    header.Design(ProductIconPicture());
+    header.lblSystem.SetCaption("TouchScreen System Startup Version ");
 
     Shape1.Move(480, 1245, 5580, 30);
     Shape1.SetFillStyle(ui::vbFSSolid);
@@ -105,7 +105,7 @@ StartupForm::StartupForm(StartupProgram& program) : ui::Form(program.app, "frmMa
     cmdCandel.onClick = [this] { cmdCandel_Click(); };
     imgON.onDblClick = [this] { imgON_DblClick(); };
     imgOFF.onDblClick = [this] { imgOFF_DblClick(); };
-    imgIcon.onDblClick = [this] { imgIcon_DblClick(); };
+    header.imgIcon.onDblClick = [this] { imgIcon_DblClick(); };
 }
 
 void StartupForm::Form_Load() {
@@ -113,7 +113,7 @@ void StartupForm::Form_Load() {
     ui::Screen& screen = app.screen;
 
     SetCaption(app.Title());
-    lblSystem.SetCaption(lblSystem.Caption() + VersionText(sp_.variant));
+    header.lblSystem.SetCaption(header.lblSystem.Caption() + VersionText(sp_.variant));
 
     if (!ApplySingleInstanceRule(app, sp_.ports.windows, *this)) {
         app.End(0);
@@ -134,10 +134,10 @@ void StartupForm::Form_Load() {
     else
         LayOutForLogon();
 
-    sp_.LogoPresent = ApplyMainBranding(Header(), sp_.ports.files, sp_.store.InstallPath,
+    sp_.LogoPresent = ApplyMainBranding(header.Branding(), sp_.ports.files, sp_.store.InstallPath,
                                         sp_.store.VenderName, sp_.store.VenderStyle);
     CenterForm(*this);
-    CenterIcon(picIcon, imgIcon);
+    CenterIcon(header.picIcon, header.imgIcon);
     screen.SetMousePointer(ui::vbDefault);
 }
 
@@ -235,6 +235,6 @@ void StartupForm::imgOFF_DblClick() {
     picTest.SetBackColor(kTestOnBack);
 }
 
-void StartupForm::imgIcon_DblClick() { HandOverWindow(*this, sp_.FindForm("frmAbout")); }
+void StartupForm::imgIcon_DblClick() { HandOverWindow(*this, sp_.frmAbout()); }
 
 }  // namespace qm

@@ -3,7 +3,7 @@
 // now, a test picture to try them on).
 #pragma once
 
-#include "common_ui/window_helpers.h"
+#include "common_ui/dialog_header.h"
 #include "startup/startup.h"
 #include "ui/forms.h"
 
@@ -13,11 +13,7 @@ class StartupForm : public ui::Form {
   public:
     explicit StartupForm(StartupProgram& program);
 
-    ui::PictureBox picLogo{*this, "picLogo"};
-    ui::Label lblOemTitle{picLogo, "lblOemTitle"};
-    ui::Label lblSystem{picLogo, "lblSystem"};
-    ui::PictureBox picIcon{*this, "picIcon"};
-    ui::Image imgIcon{picIcon, "imgIcon"};
+    BrandedHeader header{*this};
     ui::Shape Shape1{*this, "Shape1"};
 
     ui::Frame Frame1{*this, "Frame1"};
@@ -50,8 +46,6 @@ class StartupForm : public ui::Form {
     ui::CommandButton cmdCandel{*this, "cmdCandel"};
     ui::CommandButton cmdOK{*this, "cmdOK"};
     ui::CommandButton cmdApply{*this, "cmdApply"};
-
-    BrandingHeader Header() { return {picLogo, lblOemTitle, lblSystem}; }
 
     // The window's height in a logon run: the logo band and nothing else.
     static constexpr double kLogonHeight = 2025;

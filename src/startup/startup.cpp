@@ -27,9 +27,8 @@ StartupProgram::StartupProgram(ui::Application& application, const StartupPorts&
     app.SetTitle(Title(v));
     // The suite's about box, with this program's header; it shows the window again on closing.
     frmAbout_ = std::make_unique<AboutForm>(
-        app, AboutOpener{*frmMain_, frmMain_->Header(), frmMain_->imgIcon, LogoPresent,
-                         store.VenderStyle});
-    AddForm(*frmAbout_);
+        app, AboutOpener{*frmMain_, frmMain_->header, LogoPresent, store.VenderStyle});
+    about_ = frmAbout_.get();
 }
 
 StartupProgram::~StartupProgram() = default;
@@ -114,12 +113,5 @@ void StartupProgram::ShowMainWindow() {
     frmMain_->Show();
     frmMain_->SetFocus();
 }
-
-ui::Form* StartupProgram::FindForm(const std::string& name) const {
-    auto it = forms_.find(name);
-    return it == forms_.end() ? nullptr : it->second;
-}
-
-void StartupProgram::AddForm(ui::Form& form) { forms_[form.Name()] = &form; }
 
 }  // namespace qm

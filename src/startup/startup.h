@@ -4,7 +4,6 @@
 // per program, created by the entry file (or a test) and passed by reference to the form.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,9 +81,10 @@ class StartupProgram {
 
     StartupForm& frmMain() { return *frmMain_; }
 
-    // Other forms of the program by name ("frmAbout"); nullptr for one it does not carry.
-    ui::Form* FindForm(const std::string& name) const;
-    void AddForm(ui::Form& form);
+    // The about box's slot: the suite's about box, unless a test has put a stand-in there
+    // (UseAboutForm) to watch how it is opened.
+    ui::Form& frmAbout() { return *about_; }
+    void UseAboutForm(ui::Form& form) { about_ = &form; }
 
   private:
     // The logon run, after the window's load: settings, driver checks, companions, the pause.
@@ -93,7 +93,7 @@ class StartupProgram {
 
     std::unique_ptr<StartupForm> frmMain_;
     std::unique_ptr<AboutForm> frmAbout_;
-    std::map<std::string, ui::Form*> forms_;
+    ui::Form* about_ = nullptr;
 };
 
 }  // namespace qm

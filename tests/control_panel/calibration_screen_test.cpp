@@ -55,7 +55,7 @@ struct Panel : paneltest::PanelRun {
         world.driver.ClearLog();
     }
     void Script(const Finger& f) { world.driver.Script(f.samples); }
-    CalibrationForm& frm() { return static_cast<CalibrationForm&>(*cp.FindForm("frmCalibration")); }
+    CalibrationForm& frm() { return static_cast<CalibrationForm&>(cp.frmCalibration()); }
     bool Calibrate() { return world.ui.Click(cp.frmMain().cmdCalibration); }
     // At the n-th window event of the run: Esc, answered with the first answer; the others
     // answer the boxes after it.

@@ -47,7 +47,7 @@ struct DialogBench : paneltest::Panel {
         : Panel(v) {
         world.driver.Block() = block;
         // The headless event loop returns at once: the test is the user from here on.
-        if (Start() != kExitNormal || !frm().Visible())
+        if (Start() != kControlPanelExitNormal || !frm().Visible())
             throw std::runtime_error("the control panel did not start");
         world.driver.ClearLog();
     }

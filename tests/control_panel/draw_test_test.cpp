@@ -21,7 +21,7 @@ struct Panel : paneltest::PanelRun {
         cp.Run();
         world.driver.ClearLog();
     }
-    TestForm& frm() { return static_cast<TestForm&>(*cp.FindForm("frmTest")); }
+    TestForm& frm() { return static_cast<TestForm&>(cp.frmTest()); }
     bool Open() {
         return world.ui.MouseDown(cp.frmMain().cmdExit, ui::vbMiddleButton,
                                   ui::vbShiftMask | ui::vbCtrlMask);

@@ -41,6 +41,9 @@ struct StubForm : ui::Form {
     StubForm(ui::Application& app, const char* name) : ui::Form(app, name) {}
 };
 
+// A form's slot in the control panel and the form's name, for the tables of gestures.
+#define OPENS(form) &ControlPanel::Forms::form, #form
+
 // A dialog that notes, while it loads, the pointer and whether the main window still shows.
 struct ProbeForm : ui::Form {
     ProbeForm(ControlPanel& cp, const char* name) : ui::Form(cp.app, name), cp(cp) {}
@@ -62,27 +65,21 @@ struct PreparedDialog : ui::Form {
         SetBorderStyle(ui::vbFixedSingle);
         Move(0, 0, 6000, 4500);
         SetCaption("design caption");
-        picLogo.Move(480, 360, 4000, 780);
-        picLogo.SetScaleMode(ui::vbPixels);
-        picLogo.SetBorderStyle(ui::vbBSNone);
-        lblOemTitle.Move(0, 0, 196, 31);
-        lblOemTitle.SetCaption("design title");
-        lblOemTitle.SetFont({"Arial", 18, true, true, false});
-        lblSystem.Move(10, 40, 207, 13);
-        lblSystem.SetCaption("design system line");
-        picIcon.Move(4800, 360, 780, 780);
-        picIcon.SetBorderStyle(ui::vbBSNone);
-        imgIcon.Move(0, 0, 480, 300);
+        header.picLogo.Move(480, 360, 4000, 780);
+        header.picLogo.SetScaleMode(ui::vbPixels);
+        header.picLogo.SetBorderStyle(ui::vbBSNone);
+        header.lblOemTitle.Move(0, 0, 196, 31);
+        header.lblOemTitle.SetCaption("design title");
+        header.lblOemTitle.SetFont({"Arial", 18, true, true, false});
+        header.lblSystem.Move(10, 40, 207, 13);
+        header.lblSystem.SetCaption("design system line");
+        header.picIcon.Move(4800, 360, 780, 780);
+        header.picIcon.SetBorderStyle(ui::vbBSNone);
+        header.imgIcon.Move(0, 0, 480, 300);
     }
-    void Form_Load() override {
-        PrepareDialog(cp, *this, {{picLogo, lblOemTitle, lblSystem}, picIcon, imgIcon});
-    }
+    void Form_Load() override { PrepareDialog(cp, *this, header); }
     ControlPanel& cp;
-    ui::PictureBox picLogo{*this, "picLogo"};
-    ui::Label lblOemTitle{picLogo, "lblOemTitle"};
-    ui::Label lblSystem{picLogo, "lblSystem"};
-    ui::PictureBox picIcon{*this, "picIcon"};
-    ui::Image imgIcon{picIcon, "imgIcon"};
+    BrandedHeader header{*this};
 };
 
 const Variant* const kBuilds[] = {&kSerialVariant, &kPs2Variant};
@@ -121,7 +118,7 @@ TEST(MainWindowStart, FailurePathsShowTheirBoxAndEnd) {
             Panel p(*v);
             c.arrange(p);
             p.world.ui.Answer(ui::vbOK);
-            EXPECT_EQ(p.Start(), kExitStartFailed);
+            EXPECT_EQ(p.Start(), kControlPanelExitStartFailed);
             EXPECT_TRUE(p.app.Ended());
             EXPECT_FALSE(p.frm().IsLoaded());
             ASSERT_EQ(p.world.ui.Boxes().size(), 1u);
@@ -137,7 +134,7 @@ TEST(MainWindowStart, FailurePathsShowTheirBoxAndEnd) {
         SCOPED_TRACE("product key missing");
         Panel p(*v, /*installed=*/false);
         p.world.ui.Answer(ui::vbOK);
-        EXPECT_EQ(p.Start(), kExitStartFailed);
+        EXPECT_EQ(p.Start(), kControlPanelExitStartFailed);
         ASSERT_EQ(p.world.ui.Boxes().size(), 1u);
         EXPECT_EQ(p.world.ui.Boxes()[0].text, "Fail to load data from Register File!");
         EXPECT_TRUE(p.world.registry.HasKey(kHkeyLocalMachine, p.world.ProductKey()))
@@ -153,7 +150,7 @@ TEST(MainWindowStart, SecondInstanceBringsTheRunningWindowForward) {
         p.world.windows.Add("Some Other Window");
         p.world.windows.Add(p.Caption(), /*parent=*/0x500);  // a child window is skipped
         const WindowHandle running = p.world.windows.Add(p.Caption());
-        EXPECT_EQ(p.Start(), kExitStartFailed);
+        EXPECT_EQ(p.Start(), kControlPanelExitStartFailed);
         EXPECT_TRUE(p.world.ui.Boxes().empty());
         const std::vector<sim::WindowCall> expected = {
             {sim::WindowCallKind::SetForeground, running},
@@ -166,11 +163,11 @@ TEST(MainWindowStart, SecondInstanceBringsTheRunningWindowForward) {
 TEST(MainWindowStart, CaptionSystemLineAndStatusLinesOfBothBuilds) {
     {
         Panel p(kSerialVariant);
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         MainForm& f = p.frm();
         EXPECT_TRUE(f.Visible());
         EXPECT_EQ(f.Caption(), " TouchScreen Control Panel #QM-COM");
-        EXPECT_EQ(f.lblSystem.Caption(), "TouchScreen Control Panel Version 7.0.COM");
+        EXPECT_EQ(f.header.lblSystem.Caption(), "TouchScreen Control Panel Version 7.0.COM");
         EXPECT_EQ(f.lblSerialPort.Caption(), "COM1, Port=03F8, IRQ=4, (9600,N,8,1)");
         EXPECT_EQ(f.lblSleepTime.Caption(), "Power Down When Idle  1 Min.  30 Sec.");
         EXPECT_EQ(f.lblVirtualButton.Caption(), "Drag Drop Mode, RBF Enable ( Automatic Mode )");
@@ -186,10 +183,10 @@ TEST(MainWindowStart, CaptionSystemLineAndStatusLinesOfBothBuilds) {
     {
         Panel p(kPs2Variant);
         p.world.driver.Block().MouseBypass = 1;
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         MainForm& f = p.frm();
         EXPECT_EQ(f.Caption(), " TouchScreen Control Panel #QM-PS2");
-        EXPECT_EQ(f.lblSystem.Caption(), "TouchScreen Control Panel Version 7.0.PS2");
+        EXPECT_EQ(f.header.lblSystem.Caption(), "TouchScreen Control Panel Version 7.0.PS2");
         EXPECT_EQ(f.lblSerialPort.Caption(), "TouchScreen or Mouse found on PS/2 port");
         EXPECT_EQ(f.lblSleepTime.Caption(), "Disable Power Down Function") << "left at its design";
         EXPECT_EQ(f.lblMouseSpeed.Caption(), "Enable Bypass Mode");
@@ -207,7 +204,7 @@ TEST(MainWindowStart, DriverBytesOutOfRangeShowAsInvalid) {
     b.FeedbackSound = 200;
     b.MouseAcceleration = 5;
     b.PowerDownTime = 255;
-    ASSERT_EQ(p.Start(), kExitNormal);
+    ASSERT_EQ(p.Start(), kControlPanelExitNormal);
     MainForm& f = p.frm();
     EXPECT_EQ(f.lblSerialPort.Caption(), "COM1, Port=03F8, IRQ=4, (Invalid#12,N,8,1)");
     EXPECT_EQ(f.lblVirtualButton.Caption(), "Invalid#0,7,255");
@@ -219,7 +216,7 @@ TEST(MainWindowStart, DriverBytesOutOfRangeShowAsInvalid) {
 TEST(MainWindowLayout, SerialBuildHidesTheMouseSpeedRowAndMovesRowsUp) {
     Panel p(kSerialVariant);
     const double designHeight = p.frm().Height();
-    ASSERT_EQ(p.Start(), kExitNormal);
+    ASSERT_EQ(p.Start(), kControlPanelExitNormal);
     MainForm& f = p.frm();
     for (ui::Widget* w :
          {static_cast<ui::Widget*>(&f.cmdMouseSpeed), static_cast<ui::Widget*>(&f.shpMouseSpeed),
@@ -244,7 +241,7 @@ TEST(MainWindowLayout, SerialBuildHidesTheMouseSpeedRowAndMovesRowsUp) {
 TEST(MainWindowLayout, Ps2BuildShowsDetectionInPlaceOfTheSerialPortButton) {
     Panel p(kPs2Variant);
     const double designHeight = p.frm().Height();
-    ASSERT_EQ(p.Start(), kExitNormal);
+    ASSERT_EQ(p.Start(), kControlPanelExitNormal);
     MainForm& f = p.frm();
     for (ui::Widget* w :
          {static_cast<ui::Widget*>(&f.cmdSerialPort), static_cast<ui::Widget*>(&f.cmdSleepTime),
@@ -285,7 +282,7 @@ TEST(MainWindowCalibrationList, StoredModeSelectsAndIsWrittenBack) {
         else if (c.stored)
             p.world.registry.PutDword(kHkeyLocalMachine, p.world.ProductKey(), "CalibrationMode",
                                       *c.stored);
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         ui::ComboBox& cbo = p.frm().cboCalibration;
         ASSERT_EQ(cbo.ListCount(), 2);
         EXPECT_EQ(cbo.List(0), " 4 points, mode 1");
@@ -298,7 +295,7 @@ TEST(MainWindowCalibrationList, StoredModeSelectsAndIsWrittenBack) {
 
 TEST(MainWindowCalibrationList, PickingAModeStoresIt) {
     Panel p(kPs2Variant);
-    ASSERT_EQ(p.Start(), kExitNormal);
+    ASSERT_EQ(p.Start(), kControlPanelExitNormal);
     ASSERT_TRUE(p.world.ui.Pick(p.frm().cboCalibration, 1));
     EXPECT_EQ(p.StoredMode(), 1u);
     // The serial build's key is a different one and stays untouched.
@@ -310,7 +307,7 @@ TEST(MainWindowCalibrationList, AFailedWriteIsIgnoredAndThePickStaysForThisRun) 
     Panel p(kSerialVariant);
     p.world.registry.PutDword(kHkeyLocalMachine, p.world.ProductKey(), "CalibrationMode", 1);
     p.world.registry.FailCall(SimRegistry::Call::SetValue, 5, "CalibrationMode");
-    ASSERT_EQ(p.Start(), kExitNormal);
+    ASSERT_EQ(p.Start(), kControlPanelExitNormal);
     EXPECT_EQ(p.frm().cboCalibration.ListIndex(), 1);
     ASSERT_TRUE(p.world.ui.Pick(p.frm().cboCalibration, 0));
     EXPECT_EQ(p.frm().cboCalibration.ListIndex(), 0);
@@ -339,11 +336,11 @@ TEST(MainWindowSupportButton, VendorFilesDecideItsLook) {
                      (c.bmp ? "yes" : "no"));
         Panel p(kSerialVariant);
         StubForm support(p.app, "frmSupport"), about(p.app, "frmAbout");
-        p.cp.AddForm(support);
-        p.cp.AddForm(about);
+        p.cp.UseForm(&ControlPanel::Forms::frmSupport, support);
+        p.cp.UseForm(&ControlPanel::Forms::frmAbout, about);
         if (c.cut) p.world.files.AddFile(std::string(kInstall) + "\\qmvender.cut");
         if (c.bmp) p.world.files.AddFile(std::string(kInstall) + "\\QMVender.Bmp");
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         EXPECT_EQ(p.frm().cmdSupport.Caption(), c.caption);
         EXPECT_EQ(p.frm().cmdSupport.Enabled(), c.enabled);
         EXPECT_EQ(p.world.ui.Click(p.frm().cmdSupport), c.opens != nullptr);
@@ -359,8 +356,8 @@ TEST(MainWindowGestures, CtrlJOpensMouseSpeedOnlyInTheSerialBuild) {
         SCOPED_TRACE(std::string(v->variantName));
         Panel p(*v);
         StubForm mouseSpeed(p.app, "frmMouseSpeed");
-        p.cp.AddForm(mouseSpeed);
-        ASSERT_EQ(p.Start(), kExitNormal);
+        p.cp.UseForm(&ControlPanel::Forms::frmMouseSpeed, mouseSpeed);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         p.world.ui.PressKey(p.frm(), ui::vbKeyJ, ui::vbCtrlMask | ui::vbShiftMask);
         p.world.ui.PressKey(p.frm(), ui::vbKeyJ, 0);
         EXPECT_FALSE(mouseSpeed.IsLoaded()) << "only Ctrl alone with J";
@@ -376,8 +373,8 @@ TEST(MainWindowGestures, MiddleButtonWithExactlyShiftCtrlOnExitOpensTheDrawingTe
     for (int shift : shifts) {
         Panel p(kSerialVariant);
         StubForm test(p.app, "frmTest");
-        p.cp.AddForm(test);
-        ASSERT_EQ(p.Start(), kExitNormal);
+        p.cp.UseForm(&ControlPanel::Forms::frmTest, test);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         p.world.ui.MouseDown(p.frm().cmdExit, ui::vbMiddleButton, shift);
         p.world.ui.MouseDown(p.frm().cmdExit, ui::vbRightButton, ui::vbShiftMask | ui::vbCtrlMask);
         EXPECT_FALSE(test.IsLoaded()) << "shift " << shift;
@@ -385,8 +382,8 @@ TEST(MainWindowGestures, MiddleButtonWithExactlyShiftCtrlOnExitOpensTheDrawingTe
     }
     Panel p(kSerialVariant);
     StubForm test(p.app, "frmTest");
-    p.cp.AddForm(test);
-    ASSERT_EQ(p.Start(), kExitNormal);
+    p.cp.UseForm(&ControlPanel::Forms::frmTest, test);
+    ASSERT_EQ(p.Start(), kControlPanelExitNormal);
     p.world.ui.MouseDown(p.frm().cmdExit, ui::vbMiddleButton, ui::vbShiftMask | ui::vbCtrlMask);
     EXPECT_TRUE(test.Visible());
     EXPECT_FALSE(p.frm().Visible());
@@ -427,7 +424,7 @@ TEST(MainWindowGestures, SettingsButtonsOpenTheirDialogsAndEveryWayOutComesBack)
         Panel p(*c.build);
         p.world.driver.Block().FeedbackTone = 1000;  // every value in its dialog's range
         p.world.driver.Block().FeedbackDuration = 20;
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         ui::Form* dialog = p.cp.FindForm(c.opens);
         ASSERT_NE(dialog, nullptr) << c.opens;
         for (const auto& [how, leave] : exits) {
@@ -449,7 +446,7 @@ TEST(MainWindowGestures, SettingsButtonsOpenTheirDialogsAndEveryWayOutComesBack)
 
 TEST(MainWindowGestures, HiddenButtonsAndExit) {
     Panel p(kSerialVariant);
-    ASSERT_EQ(p.Start(), kExitNormal);
+    ASSERT_EQ(p.Start(), kControlPanelExitNormal);
     MainForm& f = p.frm();
     for (ui::CommandButton* b : {&f.cmdTest, &f.cmdSMIon, &f.cmdSMIoff, &f.cmdSensivitity})
         EXPECT_FALSE(b->Visible()) << b->Name();
@@ -472,44 +469,47 @@ TEST(MainWindowGestures, HiddenButtonsAndExit) {
 TEST(MainWindowGestures, EachOpensItsWindowUnderTheHourglassAndHidesTheMainWindow) {
     struct Case {
         const Variant* build;
-        const char* opens;
+        ui::Form* ControlPanel::Forms::*opens;
+        const char* name;
         bool hidesFirst;  // the main window is gone before the dialog loads
         std::function<void(Panel&)> gesture;
     };
     const int shiftCtrl = ui::vbShiftMask | ui::vbCtrlMask;
     const Case cases[] = {
-        {&kSerialVariant, "frmSerialPort", false,
+        {&kSerialVariant, OPENS(frmSerialPort), false,
          [](Panel& p) { p.world.ui.Click(p.frm().cmdSerialPort); }},
-        {&kSerialVariant, "frmVirtualButton", false,
+        {&kSerialVariant, OPENS(frmVirtualButton), false,
          [](Panel& p) { p.world.ui.Click(p.frm().cmdVirtualButton); }},
-        {&kPs2Variant, "frmFeedbackSound", false,
+        {&kPs2Variant, OPENS(frmFeedbackSound), false,
          [](Panel& p) { p.world.ui.Click(p.frm().cmdFeedbackSound); }},
-        {&kPs2Variant, "frmMouseSpeed", false,
+        {&kPs2Variant, OPENS(frmMouseSpeed), false,
          [](Panel& p) { p.world.ui.Click(p.frm().cmdMouseSpeed); }},
-        {&kSerialVariant, "frmMouseSpeed", false,
+        {&kSerialVariant, OPENS(frmMouseSpeed), false,
          [](Panel& p) { p.world.ui.PressKey(p.frm(), ui::vbKeyJ, ui::vbCtrlMask); }},
-        {&kSerialVariant, "frmSleepTime", false,
+        {&kSerialVariant, OPENS(frmSleepTime), false,
          [](Panel& p) { p.world.ui.Click(p.frm().cmdSleepTime); }},
-        {&kSerialVariant, "frmSensitivity", false,
+        {&kSerialVariant, OPENS(frmSensitivity), false,
          [](Panel& p) { p.frm().cmdSensivitity.SetValue(true); }},
-        {&kSerialVariant, "frmCalibration", true,
+        {&kSerialVariant, OPENS(frmCalibration), true,
          [](Panel& p) { p.world.ui.Click(p.frm().cmdCalibration); }},
-        {&kSerialVariant, "frmTest", true, [](Panel& p) { p.frm().cmdTest.SetValue(true); }},
-        {&kSerialVariant, "frmTest", false,
+        {&kSerialVariant, OPENS(frmTest), true, [](Panel& p) { p.frm().cmdTest.SetValue(true); }},
+        {&kSerialVariant, OPENS(frmTest), false,
          [=](Panel& p) { p.world.ui.MouseDown(p.frm().cmdExit, ui::vbMiddleButton, shiftCtrl); }},
-        {&kSerialVariant, "frmMcuInfo", false,
+        {&kSerialVariant, OPENS(frmMcuInfo), false,
          [=](Panel& p) {
              p.world.ui.MouseDown(p.frm().cmdSerialPort, ui::vbMiddleButton, shiftCtrl);
          }},
-        {&kSerialVariant, "frmAbout", true, [](Panel& p) { p.world.ui.DblClick(p.frm().imgIcon); }},
-        {&kSerialVariant, "frmAbout", true, [](Panel& p) { p.world.ui.Click(p.frm().cmdSupport); }},
+        {&kSerialVariant, OPENS(frmAbout), true,
+         [](Panel& p) { p.world.ui.DblClick(p.frm().header.imgIcon); }},
+        {&kSerialVariant, OPENS(frmAbout), true,
+         [](Panel& p) { p.world.ui.Click(p.frm().cmdSupport); }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.build->variantName) + " " + c.opens);
+        SCOPED_TRACE(std::string(c.build->variantName) + " " + c.name);
         Panel p(*c.build);
-        ProbeForm dialog(p.cp, c.opens);
-        p.cp.AddForm(dialog);
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ProbeForm dialog(p.cp, c.name);
+        p.cp.UseForm(c.opens, dialog);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         c.gesture(p);
         EXPECT_EQ(dialog.loads, 1);
         EXPECT_EQ(dialog.pointerAtLoad, ui::vbHourglass);
@@ -531,75 +531,75 @@ TEST(MainWindowGestures, EachOpensItsWindowUnderTheHourglassAndHidesTheMainWindo
 TEST(MainWindowBranding, StyleOrLogo) {
     {
         Panel p(kSerialVariant);
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         MainForm& f = p.frm();
         EXPECT_FALSE(p.cp.LogoPresent);
-        EXPECT_EQ(f.lblOemTitle.Caption(), "Acme Kiosks");
-        EXPECT_EQ(f.lblOemTitle.FontName(), "Times New Roman");
-        EXPECT_FALSE(f.lblOemTitle.FontBold());
-        EXPECT_EQ(f.lblOemTitle.FontSize(), 12);
-        EXPECT_EQ(f.lblOemTitle.ForeColor(), ui::Rgb(0, 128, 0));
-        EXPECT_EQ(f.lblSystem.ForeColor(), ui::Rgb(128, 0, 0));
+        EXPECT_EQ(f.header.lblOemTitle.Caption(), "Acme Kiosks");
+        EXPECT_EQ(f.header.lblOemTitle.FontName(), "Times New Roman");
+        EXPECT_FALSE(f.header.lblOemTitle.FontBold());
+        EXPECT_EQ(f.header.lblOemTitle.FontSize(), 12);
+        EXPECT_EQ(f.header.lblOemTitle.ForeColor(), ui::Rgb(0, 128, 0));
+        EXPECT_EQ(f.header.lblSystem.ForeColor(), ui::Rgb(128, 0, 0));
     }
     {
         Panel p(kSerialVariant);
         p.world.files.AddFile(std::string(kInstall) + "\\QMLogo.Bmp");
-        const double top = p.frm().lblSystem.Top();
-        ASSERT_EQ(p.Start(), kExitNormal);
+        const double top = p.frm().header.lblSystem.Top();
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         MainForm& f = p.frm();
         EXPECT_TRUE(p.cp.LogoPresent);
-        EXPECT_FALSE(f.lblOemTitle.Visible());
-        EXPECT_NE(f.lblOemTitle.Caption(), "Acme Kiosks");
-        EXPECT_EQ(f.lblSystem.Top(), top - 2);
-        EXPECT_EQ(f.lblSystem.Left(), 2);
+        EXPECT_FALSE(f.header.lblOemTitle.Visible());
+        EXPECT_NE(f.header.lblOemTitle.Caption(), "Acme Kiosks");
+        EXPECT_EQ(f.header.lblSystem.Top(), top - 2);
+        EXPECT_EQ(f.header.lblSystem.Left(), 2);
     }
 }
 
 TEST(PrepareDialog, CopiesTheMainWindowsLinesBrandsCentresAndCentresTheIcon) {
     Panel p(kSerialVariant);
     PreparedDialog dialog(p.cp);
-    ASSERT_EQ(p.Start(), kExitNormal);
+    ASSERT_EQ(p.Start(), kControlPanelExitNormal);
     dialog.Show();
     EXPECT_EQ(dialog.Caption(), " TouchScreen Control Panel #QM-COM");
-    EXPECT_EQ(dialog.lblSystem.Caption(), "TouchScreen Control Panel Version 7.0.COM");
+    EXPECT_EQ(dialog.header.lblSystem.Caption(), "TouchScreen Control Panel Version 7.0.COM");
     // The vendor title as the main window shows it, styled by "10120204".
-    EXPECT_TRUE(dialog.lblOemTitle.Visible());
-    EXPECT_EQ(dialog.lblOemTitle.Caption(), "Acme Kiosks");
-    EXPECT_EQ(dialog.lblOemTitle.FontName(), "Times New Roman");
-    EXPECT_FALSE(dialog.lblOemTitle.FontBold());
-    EXPECT_FALSE(dialog.lblOemTitle.FontItalic());
-    EXPECT_EQ(dialog.lblOemTitle.FontSize(), 12);
-    EXPECT_EQ(dialog.lblOemTitle.ForeColor(), ui::Rgb(0, 128, 0));
-    EXPECT_EQ(dialog.lblSystem.ForeColor(), ui::Rgb(128, 0, 0));
-    EXPECT_EQ(dialog.lblSystem.Left(), 10);
-    EXPECT_EQ(dialog.lblSystem.Top(), 40);
+    EXPECT_TRUE(dialog.header.lblOemTitle.Visible());
+    EXPECT_EQ(dialog.header.lblOemTitle.Caption(), "Acme Kiosks");
+    EXPECT_EQ(dialog.header.lblOemTitle.FontName(), "Times New Roman");
+    EXPECT_FALSE(dialog.header.lblOemTitle.FontBold());
+    EXPECT_FALSE(dialog.header.lblOemTitle.FontItalic());
+    EXPECT_EQ(dialog.header.lblOemTitle.FontSize(), 12);
+    EXPECT_EQ(dialog.header.lblOemTitle.ForeColor(), ui::Rgb(0, 128, 0));
+    EXPECT_EQ(dialog.header.lblSystem.ForeColor(), ui::Rgb(128, 0, 0));
+    EXPECT_EQ(dialog.header.lblSystem.Left(), 10);
+    EXPECT_EQ(dialog.header.lblSystem.Top(), 40);
     // Screen 15360 x 11520 twips: left 7680 - 3000, top 9792 / 2 - 2250.
     EXPECT_EQ(dialog.Left(), 4680);
     EXPECT_EQ(dialog.Top(), 2646);
-    EXPECT_EQ(dialog.imgIcon.Left(), 150);
-    EXPECT_EQ(dialog.imgIcon.Top(), 240);
+    EXPECT_EQ(dialog.header.imgIcon.Left(), 150);
+    EXPECT_EQ(dialog.header.imgIcon.Top(), 240);
 }
 
 TEST(PrepareDialog, WithTheLogoTheDialogSharesTheMainWindowsPicture) {
     Panel p(kPs2Variant);
     p.world.files.AddFile(std::string(kInstall) + "\\QMLogo.Bmp");
     PreparedDialog dialog(p.cp);
-    ASSERT_EQ(p.Start(), kExitNormal);
+    ASSERT_EQ(p.Start(), kControlPanelExitNormal);
     ASSERT_TRUE(p.cp.LogoPresent);
     // What the main window read from the logo file.
     const ui::PicturePtr logo = ProductIconPicture();
-    p.frm().picLogo.SetPicture(logo);
+    p.frm().header.picLogo.SetPicture(logo);
     dialog.Show();
-    EXPECT_EQ(dialog.picLogo.GetPicture(), logo);
-    EXPECT_FALSE(dialog.lblOemTitle.Visible());
-    EXPECT_EQ(dialog.lblOemTitle.Caption(), "design title") << "no vendor name";
-    EXPECT_EQ(dialog.lblSystem.Left(), 2);
-    EXPECT_EQ(dialog.lblSystem.Top(), 38);
-    EXPECT_EQ(dialog.lblSystem.Caption(), "TouchScreen Control Panel Version 7.0.PS2");
+    EXPECT_EQ(dialog.header.picLogo.GetPicture(), logo);
+    EXPECT_FALSE(dialog.header.lblOemTitle.Visible());
+    EXPECT_EQ(dialog.header.lblOemTitle.Caption(), "design title") << "no vendor name";
+    EXPECT_EQ(dialog.header.lblSystem.Left(), 2);
+    EXPECT_EQ(dialog.header.lblSystem.Top(), 38);
+    EXPECT_EQ(dialog.header.lblSystem.Caption(), "TouchScreen Control Panel Version 7.0.PS2");
     EXPECT_EQ(dialog.Caption(), " TouchScreen Control Panel #QM-PS2");
     // No style with a logo: the design font stays.
-    EXPECT_EQ(dialog.lblOemTitle.FontName(), "Arial");
-    EXPECT_TRUE(dialog.lblOemTitle.FontItalic());
+    EXPECT_EQ(dialog.header.lblOemTitle.FontName(), "Arial");
+    EXPECT_TRUE(dialog.header.lblOemTitle.FontItalic());
 }
 
 }  // namespace

@@ -59,8 +59,8 @@ TEST(McuInfoDialog, MiddlePressWithShiftAndCtrlOnTheSerialPortButtonOpensIt) {
     b.McuMode = 0xD4;
     b.McuVersion = 0x23;
     b.McuCode = {0xDE, 0xAD, 0x0B, 0x07};
-    ASSERT_EQ(p.Start(), kExitNormal);
-    ui::Form& dialog = *p.cp.FindForm("frmMcuInfo");
+    ASSERT_EQ(p.Start(), kControlPanelExitNormal);
+    ui::Form& dialog = p.cp.frmMcuInfo();
     auto& f = static_cast<McuInfoForm&>(dialog);
 
     struct Press {
@@ -84,11 +84,11 @@ TEST(McuInfoDialog, MiddlePressWithShiftAndCtrlOnTheSerialPortButtonOpensIt) {
                                      ui::vbShiftMask | ui::vbCtrlMask));
     ASSERT_TRUE(f.Visible());
     EXPECT_FALSE(p.frm().Visible());
-    EXPECT_FALSE(p.cp.FindForm("frmSerialPort")->IsLoaded()) << "the MCU view, not the ports";
+    EXPECT_FALSE(p.cp.frmSerialPort().IsLoaded()) << "the MCU view, not the ports";
     EXPECT_EQ(f.lblMcuInfo.Caption(), "MCU-Mode=D4  MCU-Version=2.3  MCU-Code=DEAD0B07");
     EXPECT_EQ(f.Caption(), p.Title());
-    EXPECT_EQ(f.lblSystem.Caption(), "TouchScreen Control Panel Version 7.0.COM");
-    EXPECT_EQ(f.lblOemTitle.Caption(), "Acme Kiosks");
+    EXPECT_EQ(f.header.lblSystem.Caption(), "TouchScreen Control Panel Version 7.0.COM");
+    EXPECT_EQ(f.header.lblOemTitle.Caption(), "Acme Kiosks");
     EXPECT_EQ(p.world.driver.Codes(), std::vector<std::uint32_t>{IOCTL_TOUCH_GET_PARAMETERS})
         << "no request of its own";
 

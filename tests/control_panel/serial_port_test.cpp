@@ -20,10 +20,8 @@ using paneltest::Panel;
 constexpr ui::Color kGrey = ui::Rgb(128, 128, 128);
 constexpr ui::Color kBlack = ui::Rgb(0, 0, 0);
 
-SerialPortForm& SerialPort(Panel& p) {
-    return static_cast<SerialPortForm&>(*p.cp.FindForm("frmSerialPort"));
-}
-COMxSetForm& COMxSet(Panel& p) { return static_cast<COMxSetForm&>(*p.cp.FindForm("frmCOMxSet")); }
+SerialPortForm& SerialPort(Panel& p) { return static_cast<SerialPortForm&>(p.cp.frmSerialPort()); }
+COMxSetForm& COMxSet(Panel& p) { return static_cast<COMxSetForm&>(p.cp.frmCOMxSet()); }
 
 void SetPorts(DriverParameterBlock& b, const std::array<PortInfo, 9>& ports) {
     b.PortTable = ports;
@@ -57,14 +55,14 @@ const char* const kMixedLines[] = {
 TEST(SerialPortView, OpensFromTheButtonWithEveryPortLine) {
     Panel p;
     SetPorts(p.world.driver.Block(), kMixedPorts);
-    ASSERT_EQ(p.Start(), kExitNormal);
+    ASSERT_EQ(p.Start(), kControlPanelExitNormal);
     ASSERT_TRUE(p.world.ui.Click(p.frm().cmdSerialPort));
     SerialPortForm& f = SerialPort(p);
     ASSERT_TRUE(f.Visible());
     EXPECT_FALSE(p.frm().Visible());
     EXPECT_EQ(f.Caption(), p.Title()) << "the main window's title";
-    EXPECT_EQ(f.lblSystem.Caption(), "TouchScreen Control Panel Version 7.0.COM");
-    EXPECT_EQ(f.lblOemTitle.Caption(), "Acme Kiosks");
+    EXPECT_EQ(f.header.lblSystem.Caption(), "TouchScreen Control Panel Version 7.0.COM");
+    EXPECT_EQ(f.header.lblOemTitle.Caption(), "Acme Kiosks");
     EXPECT_EQ(f.Frame1.Caption(), "  Serial Port Information  ");
     for (int n = 1; n <= 9; ++n) EXPECT_EQ(f.lblCOM(n).Caption(), kMixedLines[n - 1]) << n;
     // The setup button is there as built: hidden and disabled.
@@ -84,7 +82,7 @@ TEST(SerialPortView, MarksOnlyTheControllersPort) {
     for (const Case& c : cases) {
         SCOPED_TRACE("ComPort " + std::to_string(c.comPort));
         Panel p;
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         // ComPort 0 would have stopped the start; a block read since may still hold it.
         p.cp.link.Block().ComPort = c.comPort;
         ASSERT_TRUE(p.world.ui.Click(p.frm().cmdSerialPort));
@@ -101,7 +99,7 @@ TEST(SerialPortView, MarksOnlyTheControllersPort) {
 
 TEST(SerialPortView, EachActivationReadsTheBlockAgainAndMovesTheMark) {
     Panel p;
-    ASSERT_EQ(p.Start(), kExitNormal);
+    ASSERT_EQ(p.Start(), kControlPanelExitNormal);
     ASSERT_TRUE(p.world.ui.Click(p.frm().cmdSerialPort));
     SerialPortForm& f = SerialPort(p);
     ASSERT_EQ(f.lblCOM(1).ForeColor(), kBlack);
@@ -133,7 +131,7 @@ TEST(SerialPortView, OkEnterAndEscCloseItAndTheMainWindowComesBack) {
     for (const auto& close : closers) {
         SCOPED_TRACE(n++);
         Panel p;
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         ASSERT_TRUE(p.world.ui.Click(p.frm().cmdSerialPort));
         SerialPortForm& f = SerialPort(p);
         EXPECT_EQ(p.world.ui.Focused(), &f.cmdOK) << "the only control that takes the focus";
@@ -159,7 +157,7 @@ struct ConfigPanel : Panel {
     }
     // The main window, the serial port view, then Setup pressed by code (nothing shows it).
     COMxSetForm& Open() {
-        EXPECT_EQ(Start(), kExitNormal);
+        EXPECT_EQ(Start(), kControlPanelExitNormal);
         EXPECT_TRUE(world.ui.Click(frm().cmdSerialPort));
         world.driver.ClearLog();
         SerialPort(*this).cmdSetup.SetValue(true);
@@ -181,7 +179,7 @@ TEST(COMxSet, LoadsTheRowsFromTheBlock) {
     EXPECT_FALSE(SerialPort(p).Visible()) << "the serial port view hides";
     EXPECT_FALSE(p.frm().Visible());
     EXPECT_EQ(f.Caption(), p.Title());
-    EXPECT_EQ(f.lblSystem.Caption(), "TouchScreen Control Panel Version 7.0.COM");
+    EXPECT_EQ(f.header.lblSystem.Caption(), "TouchScreen Control Panel Version 7.0.COM");
     const std::vector<std::string> bases = {"03F8", "02F8", "03E8", "02E8"};
     const std::vector<std::string> choices = {"3", "4", "5", "7", "10", "11"};
     const int selected[] = {1, 0, -1, 5};

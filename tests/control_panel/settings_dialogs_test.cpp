@@ -270,7 +270,7 @@ TEST(SettingsDialogs, EveryShowLoadsAfreshWithApplyDisabled) {
         EXPECT_TRUE(c.shows(d)) << "the changed block is what the dialog shows";
         EXPECT_FALSE(ApplyOf(d).Enabled());
         EXPECT_EQ(d.Caption(), b.frmMain().Caption());
-        EXPECT_EQ(d.lblSystem.Caption(), b.frmMain().lblSystem.Caption());
+        EXPECT_EQ(d.header.lblSystem.Caption(), b.frmMain().header.lblSystem.Caption());
     }
 }
 

@@ -52,7 +52,7 @@ std::vector<std::uint8_t> Bitmap(int width, int height) {
     return out;
 }
 
-SupportForm& Support(Panel& p) { return static_cast<SupportForm&>(*p.cp.FindForm("frmSupport")); }
+SupportForm& Support(Panel& p) { return static_cast<SupportForm&>(p.cp.frmSupport()); }
 
 TEST(SupportDialog, FitsTheWindowAroundThePictureAndCentresIt) {
     // Headless frame: 3 pixels at the sides and bottom, 22 at the top (90 and 375 twips);
@@ -71,7 +71,7 @@ TEST(SupportDialog, FitsTheWindowAroundThePictureAndCentresIt) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         Panel p;
         p.world.files.AddFile(p.InstallFile("QMVender.Bmp"), Bitmap(c.width, c.height));
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         ASSERT_EQ(p.frm().cmdSupport.Caption(), "S&upport");
         ASSERT_TRUE(p.world.ui.Click(p.frm().cmdSupport));
         SupportForm& f = Support(p);
@@ -140,7 +140,7 @@ TEST(SupportDialog, AFileThatIsGoneOrNoBitmapGivesTheErrorBoxAndTheMainWindowBac
         SCOPED_TRACE(c.what);
         Panel p;
         p.world.files.AddFile(p.InstallFile("QMVender.Bmp"), Bitmap(40, 30));
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         // The main window checked the file and hid itself; then the dialog loads.
         c.arrange(p);
         p.world.ui.Answer(ui::vbOK);
@@ -164,7 +164,7 @@ TEST(SupportDialog, TheSupportButtonsBadFileComesBackToTheMainWindowUnderTheNorm
     Panel p;
     const std::string junk = "BM but nothing more";
     p.world.files.AddFile(p.InstallFile("QMVender.Bmp"), {junk.begin(), junk.end()});
-    ASSERT_EQ(p.Start(), kExitNormal);
+    ASSERT_EQ(p.Start(), kControlPanelExitNormal);
     int pointerAtBox = -1;
     p.world.ui.onBox = [&](const sim::HeadlessUi::Box&) {
         pointerAtBox = p.app.screen.MousePointer();

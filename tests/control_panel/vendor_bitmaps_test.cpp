@@ -35,7 +35,7 @@ void ExpectShown(const ui::PictureBox& box, const std::vector<ui::Color>& expect
         }
 }
 
-SupportForm& Support(Panel& p) { return static_cast<SupportForm&>(*p.cp.FindForm("frmSupport")); }
+SupportForm& Support(Panel& p) { return static_cast<SupportForm&>(p.cp.frmSupport()); }
 
 TEST(VendorBitmaps, EveryFormShowsAsTheLogoAndTheSupportPicture) {
     for (const bmptest::Form& form : bmptest::EveryForm()) {
@@ -45,10 +45,10 @@ TEST(VendorBitmaps, EveryFormShowsAsTheLogoAndTheSupportPicture) {
         Panel p;
         p.world.files.AddFile(p.InstallFile("QMLogo.Bmp"), file);
         p.world.files.AddFile(p.InstallFile("QMVender.Bmp"), file);
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         ASSERT_TRUE(p.cp.LogoPresent);
-        ASSERT_TRUE(p.frm().picLogo.GetPicture()) << "no logo";
-        ExpectShown(p.frm().picLogo, expected);
+        ASSERT_TRUE(p.frm().header.picLogo.GetPicture()) << "no logo";
+        ExpectShown(p.frm().header.picLogo, expected);
 
         ASSERT_TRUE(p.world.ui.Click(p.frm().cmdSupport));
         EXPECT_TRUE(p.world.ui.Boxes().empty());
@@ -84,11 +84,11 @@ TEST(VendorBitmaps, DamagedFilesLeaveTheHeaderEmptyAndGiveTheSupportError) {
         Panel p;
         p.world.files.AddFile(p.InstallFile("QMLogo.Bmp"), c.file);
         p.world.files.AddFile(p.InstallFile("QMVender.Bmp"), c.file);
-        ASSERT_EQ(p.Start(), kExitNormal);
+        ASSERT_EQ(p.Start(), kControlPanelExitNormal);
         // The logo counts as present: no vendor name, and an empty header.
         EXPECT_TRUE(p.cp.LogoPresent);
-        EXPECT_FALSE(p.frm().lblOemTitle.Visible());
-        EXPECT_FALSE(p.frm().picLogo.GetPicture());
+        EXPECT_FALSE(p.frm().header.lblOemTitle.Visible());
+        EXPECT_FALSE(p.frm().header.picLogo.GetPicture());
 
         p.world.ui.Answer(ui::vbOK);
         ASSERT_TRUE(p.world.ui.Click(p.frm().cmdSupport));

@@ -49,11 +49,11 @@ TEST(RemovalQuestion, LoadsWithTheProductNameAndLaysItselfOut) {
     m.Start();
     RemovalForm& f = m.frm();
     EXPECT_EQ(f.Caption(), kTitle);
-    EXPECT_EQ(f.lblSystem.Caption(), "TouchScreen Software Removal Version 7.0.PS2");
+    EXPECT_EQ(f.header.lblSystem.Caption(), "TouchScreen Software Removal Version 7.0.PS2");
     EXPECT_EQ(f.lblAsk.Caption(),
               "Are you sure you want to completely remove TouchScreen V.7.0.PS2 and all of its "
               "components?");
-    EXPECT_EQ(f.lblOemTitle.Caption(), "Acme Kiosks");
+    EXPECT_EQ(f.header.lblOemTitle.Caption(), "Acme Kiosks");
     EXPECT_TRUE(f.cmdNo.Default());
     EXPECT_TRUE(f.cmdNo.Cancel());
     EXPECT_TRUE(f.cmdNo.HasFocus());
@@ -103,8 +103,8 @@ TEST(RemovalQuestion, NoEnterAndEscLeaveWithoutChange) {
 TEST(RemovalQuestion, TheIconOpensTheAboutBoxAndItsOkComesBack) {
     Machine m(kSerialVariant);
     m.Start();
-    ui::Form& about = *m.removal.frmAbout();
-    ASSERT_TRUE(m.world.ui.DblClick(m.frm().imgIcon));
+    ui::Form& about = m.removal.frmAbout();
+    ASSERT_TRUE(m.world.ui.DblClick(m.frm().header.imgIcon));
     EXPECT_FALSE(m.frm().Visible());
     ASSERT_TRUE(about.Visible());
     EXPECT_EQ(about.Caption(), " About");

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(BothBuilds, RightButtonTest,
 TEST_P(RightButtonTest, StartsRegisteredInTheWorkAreasCornerAsATopmostPictureButton) {
     world.systemSettings.SetWorkArea({0, 0, 1024, 738});
     Copy helper(world);
-    ASSERT_EQ(helper.Start(), RightButton::kExitNormal);
+    ASSERT_EQ(helper.Start(), kRightButtonExitNormal);
     RbMainForm& f = helper.frm();
 
     const std::string letter(GetParam()->variantLetter);
@@ -160,7 +160,7 @@ TEST_P(RightButtonTest, NoDriverShowsTheOpenFailureAndEndsWithoutRegistering) {
     world.driver.SetPresent(false);
     world.ui.Answer(ui::vbOK);
     Copy helper(world);
-    EXPECT_EQ(helper.Start(), RightButton::kExitStartFailed);
+    EXPECT_EQ(helper.Start(), kRightButtonExitStartFailed);
 
     ASSERT_EQ(world.ui.Boxes().size(), 1u);
     const auto& box = world.ui.Boxes()[0];
@@ -184,7 +184,7 @@ TEST_P(RightButtonTest, ASecondCopyShowsTheFirstAndEndsLeavingTheRegistration) {
     world.driver.ClearLog();
 
     Copy second(world);
-    EXPECT_EQ(second.Start(), RightButton::kExitNormal);
+    EXPECT_EQ(second.Start(), kRightButtonExitNormal);
 
     EXPECT_TRUE(first.frm().Visible()) << "RBM_SHOW reached the first copy";
     EXPECT_FALSE(second.frm().IsLoaded());
@@ -229,7 +229,7 @@ TEST_P(RightButtonTest, ARegistrationNamingNoLiveCopyIsTakenOver) {
         sim::World w(*GetParam());
         c.arrange(w);
         Copy helper(w);
-        EXPECT_EQ(helper.Start(), RightButton::kExitNormal) << c.what;
+        EXPECT_EQ(helper.Start(), kRightButtonExitNormal) << c.what;
         EXPECT_TRUE(helper.frm().IsLoaded()) << c.what;
         EXPECT_EQ(w.driver.RbWindow(), FormWindowHandle(helper.frm())) << c.what;
         EXPECT_EQ(w.driver.RbState(), 0) << c.what;

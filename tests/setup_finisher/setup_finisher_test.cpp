@@ -480,7 +480,7 @@ TEST(SetupStart, MissingProductDataEndsWithItsMessage) {
         m.world.ui.onBox = [&](const sim::HeadlessUi::Box&) {
             progressShown = m.finisher().frmMessage.Visible();
         };
-        EXPECT_EQ(m.Run(), kSetupExitNoProductData);
+        EXPECT_EQ(m.Run(), kSetupFinisherExitNoProductData);
         EXPECT_EQ(m.BoxTexts(), std::vector<std::string>{"Fail to load data from Register File!"});
         EXPECT_EQ(m.world.ui.Boxes()[0].flags, kPlain);
         EXPECT_EQ(m.world.ui.Boxes()[0].title, kTitle);

@@ -44,7 +44,7 @@ TEST(DoubleClickDialog, OpensWithTheStoredValuesWhatWindowsUsesAndThePictureOff)
     run.Start();
     StartupForm& f = run.frm();
     EXPECT_EQ(f.Caption(), run.Title());
-    EXPECT_EQ(f.lblSystem.Caption(), "TouchScreen System Startup Version 7.0.COM");
+    EXPECT_EQ(f.header.lblSystem.Caption(), "TouchScreen System Startup Version 7.0.COM");
     EXPECT_GT(f.Height(), StartupForm::kLogonHeight);
     for (ui::Widget* w : {static_cast<ui::Widget*>(&f.Frame1), static_cast<ui::Widget*>(&f.Frame2),
                           static_cast<ui::Widget*>(&f.Frame4), static_cast<ui::Widget*>(&f.Shape1)})
@@ -337,10 +337,10 @@ struct AboutProbe : ui::Form {
 TEST(DoubleClickDialog, IconDoubleClickSwapsTheDialogForTheAboutBoxAndBack) {
     DialogRun run(500, 32, 32);
     AboutProbe about(run.program);
-    run.program.AddForm(about);
+    run.program.UseAboutForm(about);
     run.Start();
     StartupForm& f = run.frm();
-    ASSERT_TRUE(run.world.ui.DblClick(f.imgIcon));
+    ASSERT_TRUE(run.world.ui.DblClick(f.header.imgIcon));
     EXPECT_TRUE(about.Visible());
     EXPECT_FALSE(about.dialogShownAtLoad) << "the dialog hides first";
     EXPECT_EQ(about.pointerAtLoad, ui::vbHourglass);
@@ -355,15 +355,15 @@ TEST(DoubleClickDialog, IconOpensTheSuitesAboutBoxWithThisProgramsHeader) {
     DialogRun run(500, 32, 32);
     run.Start();
     StartupForm& f = run.frm();
-    ASSERT_TRUE(run.world.ui.DblClick(f.imgIcon));
-    auto* about = dynamic_cast<AboutForm*>(run.program.FindForm("frmAbout"));
+    ASSERT_TRUE(run.world.ui.DblClick(f.header.imgIcon));
+    auto* about = dynamic_cast<AboutForm*>(&run.program.frmAbout());
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->Visible());
     EXPECT_FALSE(f.Visible());
     EXPECT_EQ(about->Caption(), " About");
-    EXPECT_EQ(about->lblSystem.Caption(), "TouchScreen System Startup Version 7.0.COM");
-    EXPECT_EQ(about->lblOemTitle.Caption(), "Acme Kiosks") << "the product data's vendor";
-    EXPECT_EQ(about->imgIcon.GetPicture(), f.imgIcon.GetPicture());
+    EXPECT_EQ(about->header.lblSystem.Caption(), "TouchScreen System Startup Version 7.0.COM");
+    EXPECT_EQ(about->header.lblOemTitle.Caption(), "Acme Kiosks") << "the product data's vendor";
+    EXPECT_EQ(about->header.imgIcon.GetPicture(), f.header.imgIcon.GetPicture());
     ASSERT_TRUE(run.world.ui.Click(about->cmdOK));
     EXPECT_FALSE(about->IsLoaded());
     EXPECT_TRUE(f.Visible());

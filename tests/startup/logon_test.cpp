@@ -90,14 +90,14 @@ TEST(LogonRun, AppliesTheSettingsStartsTheCompanionsPausesAndEnds) {
             EXPECT_TRUE(run.world.systemSettings.SetCalls().empty()) << "painted before the work";
             EXPECT_TRUE(f.Visible());
             EXPECT_EQ(f.Caption(), run.Title());
-            EXPECT_EQ(f.lblSystem.Caption(),
+            EXPECT_EQ(f.header.lblSystem.Caption(),
                       "TouchScreen System Startup Version " + VersionText(*v));
             EXPECT_EQ(f.Height(), 2025);
             EXPECT_FALSE(f.Frame1.Visible());
             EXPECT_FALSE(f.Frame2.Visible());
             EXPECT_FALSE(f.Shape1.Visible());
-            EXPECT_TRUE(f.picLogo.IsShowing());
-            EXPECT_TRUE(f.picIcon.IsShowing());
+            EXPECT_TRUE(f.header.picLogo.IsShowing());
+            EXPECT_TRUE(f.header.picIcon.IsShowing());
             EXPECT_EQ(run.app.screen.MousePointer(), ui::vbDefault);
         });
 

@@ -226,17 +226,8 @@ class CalibrationScreenTest : public ProgramTest {
         ASSERT_TRUE(driver->SetBlock(block));
     }
 
-    HWND StartMainWindow(ScopedProcess& app) {
-        if (!app.get()) return nullptr;
-        HWND main = WaitForWindow(app.get(), ControlPanelCaption(GetParam()), kStartMs);
-        if (!main) {
-            MessageBoxInfo box = WaitForMessageBox(app.get(), 100);
-            ADD_FAILURE() << "no main window"
-                          << (box ? " but a box: \"" + box.title + "\" / \"" + box.text + "\""
-                                  : "");
-        }
-        return main;
-    }
+    // The main window as it first shows, not yet settled.
+    HWND StartMainWindow(ScopedProcess& app) { return WaitForControlPanel(app, GetParam(), false); }
 
     // The calibration screen opened from the main window's button.
     HWND OpenCalibration(ScopedProcess& app, HWND main) {

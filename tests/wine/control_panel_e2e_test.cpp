@@ -18,7 +18,7 @@ namespace {
 constexpr DWORD kStartMs = 60000;
 constexpr DWORD kExitMs = 30000;
 constexpr UINT kErrorBoxFlags = MB_OK | MB_ICONSTOP | MB_SYSTEMMODAL;
-constexpr DWORD kExitStartFailed = 1;
+constexpr DWORD kControlPanelExitStartFailed = 1;
 
 std::string ProgramFile(Build build) { return ProgramFileName(build, "cp"); }
 
@@ -106,7 +106,8 @@ class ControlPanelTest : public ProgramTest {
             EXPECT_FALSE(Screenshot(shot).empty()) << "no screenshot helper answered";
         }
         ASSERT_TRUE(Answer(box, IDOK));
-        EXPECT_EQ(WaitForExit(app.get(), kExitMs), std::optional<DWORD>(kExitStartFailed));
+        EXPECT_EQ(WaitForExit(app.get(), kExitMs),
+                  std::optional<DWORD>(kControlPanelExitStartFailed));
     }
 
     std::string ShotName(const std::string& what) const {
@@ -116,17 +117,8 @@ class ControlPanelTest : public ProgramTest {
         return name;
     }
 
-    HWND StartMainWindow(ScopedProcess& app) {
-        if (!app.get()) return nullptr;
-        HWND main = WaitForWindow(app.get(), ControlPanelCaption(GetParam()), kStartMs);
-        if (!main) {
-            MessageBoxInfo box = WaitForMessageBox(app.get(), 100);
-            ADD_FAILURE() << "no main window"
-                          << (box ? " but a box: \"" + box.title + "\" / \"" + box.text + "\""
-                                  : "");
-        }
-        return main;
-    }
+    // The main window as it first shows, not yet settled.
+    HWND StartMainWindow(ScopedProcess& app) { return WaitForControlPanel(app, GetParam(), false); }
 };
 
 TEST_P(ControlPanelTest, StartFailuresShowTheirErrorBoxAndEnd) {
@@ -206,7 +198,8 @@ TEST_P(ControlPanelTest, SecondCopyBringsTheRunningWindowForwardAndEnds) {
     ASSERT_TRUE(second.get());
     MessageBoxInfo box = WaitForMessageBox(second.get(), kStartMs);
     EXPECT_FALSE(box) << "unexpected box \"" << box.text << "\"";
-    EXPECT_EQ(WaitForExit(second.get(), kExitMs), std::optional<DWORD>(kExitStartFailed));
+    EXPECT_EQ(WaitForExit(second.get(), kExitMs),
+              std::optional<DWORD>(kControlPanelExitStartFailed));
     EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main; }, 5000))
         << "in front: \"" << Text(GetForegroundWindow()) << "\"";
     EXPECT_TRUE(IsRunning(first.get()));

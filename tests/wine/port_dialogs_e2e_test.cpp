@@ -15,7 +15,6 @@
 namespace qm::wine {
 namespace {
 
-constexpr DWORD kStartMs = 60000;
 constexpr DWORD kWindowMs = 20000;
 constexpr DWORD kExitMs = 30000;
 
@@ -57,11 +56,7 @@ class PortDialogsTest : public VendorFilesTest {
                                                        : "port_dialogs_ps2_") +
                what;
     }
-    HWND StartMainWindow(ScopedProcess& app) {
-        HWND main = WaitForWindow(app.get(), ControlPanelCaption(GetParam()), kStartMs);
-        if (main) Settle(main);
-        return main;
-    }
+    HWND StartMainWindow(ScopedProcess& app) { return WaitForControlPanel(app, GetParam()); }
     // The dialog went away and the main window is back in front.
     void ExpectMainWindowBack(ScopedProcess& app, HWND main, HWND dialog) {
         EXPECT_TRUE(WaitUntilGone(dialog, kWindowMs)) << "the dialog is still there";
@@ -70,7 +65,6 @@ class PortDialogsTest : public VendorFilesTest {
             << "in front: \"" << Text(GetForegroundWindow()) << "\"";
         EXPECT_EQ(TopWindowsOf(app->pid), std::vector<HWND>{main});
     }
-
 };
 
 // Serial build only: the PS/2 build has no serial port button.

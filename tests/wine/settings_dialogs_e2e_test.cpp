@@ -175,9 +175,8 @@ TEST_P(SettingsDialogsTest, EachDialogOpensFromTheMainWindowAndOneApplyReachesTh
     const Build build = GetParam();
     ScopedProcess app(Start(Program()));
     ASSERT_TRUE(app.get()) << "cannot start " << Program();
-    HWND main = WaitForWindow(app.get(), ControlPanelCaption(build), kStartMs);
-    ASSERT_NE(main, nullptr) << "no main window";
-    ASSERT_TRUE(Settle(main));
+    HWND main = WaitForControlPanel(app, build);
+    ASSERT_NE(main, nullptr);
 
     // The block as the driver and the program hold it; each Apply adds its change.
     Block expected = DefaultBlock();
@@ -240,9 +239,8 @@ TEST_P(SettingsDialogsTest, TheSoundTestSoundsOnTouchAndOnRelease) {
     block[QM_BLOCK_FEEDBACK_SOUND] = 1;  // the test is offered while the sound is silence
     ASSERT_TRUE(driver->SetBlock(block));
     ScopedProcess app(Start(Program()));
-    HWND main = WaitForWindow(app.get(), ControlPanelCaption(GetParam()), kStartMs);
+    HWND main = WaitForControlPanel(app, GetParam());
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(Settle(main));
     ClickControl(main, "cmdFeedbackSound");
     HWND d = WaitForForm(app.get(), "frmFeedbackSound", kUiMs);
     ASSERT_NE(d, nullptr);
@@ -296,9 +294,8 @@ TEST_P(SettingsDialogsTest, ApplyStartsAndClosesTheRightButtonHelper) {
     ASSERT_EQ(registered(), -1);
 
     ScopedProcess app(Start(Program()));
-    HWND main = WaitForWindow(app.get(), ControlPanelCaption(build), kStartMs);
+    HWND main = WaitForControlPanel(app, build);
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(Settle(main));
     ClickControl(main, "cmdVirtualButton");
     HWND d = WaitForForm(app.get(), "frmVirtualButton", kUiMs);
     ASSERT_NE(d, nullptr);
@@ -349,9 +346,8 @@ TEST_P(SettingsDialogsTest, AStoppedDriverFailsOkWithABoxAndTheDriverBackGetsThe
     const Build build = GetParam();
     ScopedProcess app(Start(Program()));
     ASSERT_TRUE(app.get()) << "cannot start " << Program();
-    HWND main = WaitForWindow(app.get(), ControlPanelCaption(build), kStartMs);
-    ASSERT_NE(main, nullptr) << "no main window";
-    ASSERT_TRUE(Settle(main));
+    HWND main = WaitForControlPanel(app, build);
+    ASSERT_NE(main, nullptr);
     HWND status = FindControl(main, "lblFeedbackSound");
     const std::string statusBefore = Text(status);
 

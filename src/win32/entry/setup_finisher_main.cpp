@@ -3,7 +3,7 @@
 #include "setup_finisher/setup_finisher.h"
 #include "win32/shell/shell.h"
 
-const int qm::win32::kProgramFaultExit = qm::kSetupExitFault;
+const int qm::win32::kProgramFaultExit = qm::kSetupFinisherExitFault;
 
 int qm::win32::RunProgram(Shell& shell) {
     SetupFinisher finisher(shell.app, SetupFinisherPorts::From(shell.adapters), kBuildVariant);

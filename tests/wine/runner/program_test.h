@@ -45,6 +45,24 @@ class ProgramTest : public testing::TestWithParam<Build> {
     FileOfBuild programFile_;
 };
 
+// The control panel's main window once `app` has shown it and, with `settle`, once it has
+// settled; nullptr when it does not come, with a failure that names the box the program showed
+// instead, if any.
+inline HWND WaitForControlPanel(ScopedProcess& app, Build build, bool settle = true) {
+    HWND main = app.get() ? WaitForWindow(app.get(), ControlPanelCaption(build), 60000) : nullptr;
+    if (!main) {
+        MessageBoxInfo box = app.get() ? WaitForMessageBox(app.get(), 100) : MessageBoxInfo{};
+        ADD_FAILURE() << "no main window"
+                      << (box ? " but a box: \"" + box.title + "\" / \"" + box.text + "\"" : "");
+        return nullptr;
+    }
+    if (settle && !Settle(main)) {
+        ADD_FAILURE() << "the main window did not settle";
+        return nullptr;
+    }
+    return main;
+}
+
 // A program test that places vendor files in the install folder: none before the case and
 // none after it, whatever the case left.
 class VendorFilesTest : public ProgramTest {
