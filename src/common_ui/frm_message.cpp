@@ -49,7 +49,7 @@ namespace {
 constexpr int kSize = 32;
 
 ui::PicturePtr ToPicture(const ui::Surface& s) {
-    return std::make_shared<ui::Picture>(s.Width(), s.Height(), s.Pixels());
+    return ui::NewPicture(s.Width(), s.Height(), s.Pixels());
 }
 
 // A monitor on a stand; the screen's colour and the mark drawn on it tell the two apart.

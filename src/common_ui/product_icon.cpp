@@ -9,7 +9,7 @@ ui::PicturePtr ProductIconPicture() {
     s.FillRect(9, 8, 22, 18, ui::Rgb(31, 78, 154));
     s.FillRect(14, 11, 18, 15, ui::Rgb(224, 48, 48));
     s.FillRect(12, 22, 20, 26, ui::vbWhite);
-    return std::make_shared<ui::Picture>(kSize, kSize, s.Pixels());
+    return ui::NewPicture(kSize, kSize, s.Pixels());
 }
 
 }  // namespace qm

@@ -33,7 +33,7 @@ ui::PicturePtr CautionPicture() {
             pixels[i] = edge || mark ? ui::vbBlack : kYellow;
         }
     }
-    return std::make_shared<ui::Picture>(kSize, kSize, std::move(pixels), std::move(mask));
+    return ui::NewPicture(kSize, kSize, std::move(pixels), std::move(mask));
 }
 
 }  // namespace

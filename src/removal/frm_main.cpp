@@ -32,7 +32,7 @@ ui::PicturePtr WarningPicture() {
     s.Line(16, 3, 29, 28, ui::vbBlack);
     s.FillRect(15, 10, 16, 21, ui::vbBlack);
     s.FillRect(15, 24, 16, 25, ui::vbBlack);
-    return std::make_shared<ui::Picture>(kSize, kSize, s.Pixels());
+    return ui::NewPicture(kSize, kSize, s.Pixels());
 }
 
 void DesignLine(ui::Shape& line, ui::Color color) {

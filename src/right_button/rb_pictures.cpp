@@ -29,7 +29,7 @@ struct Canvas {
         mask[i] = true;
     }
     ui::PicturePtr Done() const {
-        return std::make_shared<ui::Picture>(kRbPictureSize, kRbPictureSize, pixels, mask);
+        return ui::NewPicture(kRbPictureSize, kRbPictureSize, pixels, mask);
     }
 };
 

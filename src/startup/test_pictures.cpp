@@ -108,7 +108,7 @@ ui::PicturePtr PictureFromXpm(const char* const* lines, std::size_t count) {
             mask.push_back(e.opaque);
         }
     }
-    return std::make_shared<ui::Picture>(width, height, std::move(pixels), std::move(mask));
+    return ui::NewPicture(width, height, std::move(pixels), std::move(mask));
 }
 
 ui::PicturePtr TestPictureOn() {

@@ -423,7 +423,7 @@ PicturePtr DecodeBmp(const std::uint8_t* data, std::size_t size) {
     } else {
         DecodeRows(*layout, data, pixels);
     }
-    return std::make_shared<Picture>(layout->width, layout->height, std::move(pixels));
+    return NewPicture(layout->width, layout->height, std::move(pixels));
 }
 
 PicturePtr LoadPicture(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/types.h"
@@ -70,6 +71,14 @@ class Picture {
 // Pictures are shared: a dialog's logo takes the main window's picture without reading the
 // file again.
 using PicturePtr = std::shared_ptr<const Picture>;
+
+// Every picture is made here. Not std::make_shared: the programs are built without run-time
+// type information, and there make_shared's deleter lookup brings a piece of the C++ runtime
+// (type name hashing, guarded statics) into every program, about 3 KB.
+inline PicturePtr NewPicture(int width, int height, std::vector<Color> pixels,
+                             std::vector<bool> mask = {}) {
+    return PicturePtr(new Picture(width, height, std::move(pixels), std::move(mask)));
+}
 
 // The largest picture the decoder builds: far beyond any screen, and its pixels still fit in
 // a 32-bit program's memory.
