@@ -4,12 +4,12 @@
 # programs with WinExec, as the logon run starts the vr program and the right-button helper
 # (each WinExec waiting until the started program first waits for input). Both are timed the
 # same way, taking turns: from the start until the second program it starts first waits for
-# input, where that WinExec returns and the pause begins, and until it has ended. The startup program runs against the
-# stand-in driver with a controller present, the vr program (a stand-in) and the right-button
-# helper, both started by every run. Then the helper alone: its start, hidden, until it first
-# waits for input (how long WinExec of it takes). Prints every run, the medians and the ratio
-# of the work's medians; the goal is a ratio of at most 1.5. Prints figures only: this is not
-# a pass/fail test.
+# input, where that WinExec returns and the pause begins, and until it has ended. The startup
+# program runs against the stand-in driver with a controller present, the vr program (a
+# stand-in) and the right-button helper, both started by every run. Then the helper alone:
+# its start, hidden, until it first waits for input (how long WinExec of it takes). Prints
+# every run, the medians and the ratio of the work's medians; the goal is a ratio of at most
+# 1.5. Prints figures only: this is not a pass/fail test.
 #
 #   bash bench/startup_logon_bench.sh [com|ps2]     (default com)
 #

@@ -61,8 +61,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
     UpdateWindow(w);
 
     const std::string program = "\"" + std::string(commandLine ? commandLine : "") + "\"";
-    const bool started = WinExec(program.c_str(), SW_SHOWNORMAL) > 31 &&
-                         WinExec(program.c_str(), SW_HIDE) > 31;
+    const bool started =
+        WinExec(program.c_str(), SW_SHOWNORMAL) > 31 && WinExec(program.c_str(), SW_HIDE) > 31;
     PauseOneSecond();
     DestroyWindow(w);
     return started ? 0 : 2;

@@ -117,8 +117,8 @@ bool LogonRun(Build build, const std::string& program, int phase, Run& run) {
     }
     // The right-button helper, started second, by its caption.
     const std::string helper = std::string(" ") + (build == Build::Serial ? "C" : "P") + "-RBF";
-    if (!TimeProcess(program, "", phase, [&] { return FindWindowA(nullptr, helper.c_str()); },
-                     run))
+    if (!TimeProcess(
+            program, "", phase, [&] { return FindWindowA(nullptr, helper.c_str()); }, run))
         return false;
     // Each companion registers once it runs; the helper is started hidden, the vr program shown.
     const bool started = WaitUntil(
@@ -186,10 +186,12 @@ bool HelperRun(Build build, const std::string& helper, double& ms) {
         std::fprintf(stderr, "cannot start %s (%u)\n", helper.c_str(), result);
         return false;
     }
-    if (!WaitUntil([&] {
-            auto s = driver.PeekState();
-            return s && s->rbWindow != -1;
-        }, 10000, 10)) {
+    if (!WaitUntil(
+            [&] {
+                auto s = driver.PeekState();
+                return s && s->rbWindow != -1;
+            },
+            10000, 10)) {
         std::fprintf(stderr, "the helper did not register\n");
         return false;
     }
@@ -226,9 +228,10 @@ double Summarize(const char* name, const std::vector<Run>& done) {
                 *std::max_element(totals.begin(), totals.end()), totals.size());
     std::printf("  %s: until its first WinExec waits (median) %.0f ms\n", name, Median(firsts));
     if (workLow <= workHigh)
-        std::printf("  %s: work before the pause %.0f..%.0f ms by the pause's end, after it "
-                    "(median) %.0f ms\n",
-                    name, workLow, workHigh, Median(exits));
+        std::printf(
+            "  %s: work before the pause %.0f..%.0f ms by the pause's end, after it "
+            "(median) %.0f ms\n",
+            name, workLow, workHigh, Median(exits));
     else
         std::printf("  %s: work before the pause varied too much between runs to narrow it down\n",
                     name);
