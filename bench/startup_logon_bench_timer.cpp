@@ -61,12 +61,15 @@ void WaitForPhase(int phase) {
     while (static_cast<int>(NowMs()) % 1000 != phase) Sleep(0);
 }
 
-// The time the program owning `window` first waits for input; the window shows up before, as
-// each program makes its window before it first waits.
+// The time the program whose window `find` finds first waits for input; the window shows up
+// before, as each program makes its window before it first waits. False when `starter` ended
+// without it.
 template <class FindWindow>
-bool TimeFirstWait(FindWindow find, double& at) {
+bool TimeFirstWait(const Process& starter, FindWindow find, double& at) {
     HWND w = nullptr;
-    if (!WaitUntil([&] { return (w = find()) != nullptr; }, kRunTimeoutMs, 1)) return false;
+    // The starter waits in WinExec until the program has waited: ended, it started none.
+    const auto seen = [&] { return (w = find()) != nullptr || !IsRunning(starter); };
+    if (!WaitUntil(seen, kRunTimeoutMs, 1) || !w) return false;
     DWORD pid = 0;
     GetWindowThreadProcessId(w, &pid);
     HANDLE p = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid);
@@ -91,7 +94,7 @@ bool TimeProcess(const std::string& program, const std::string& arguments, int p
     }
     WaitForInputIdle(p.handle, kRunTimeoutMs);
     run.firstWait = NowMs();
-    const bool timed = TimeFirstWait(secondStarted, run.workDone);
+    const bool timed = TimeFirstWait(p, secondStarted, run.workDone);
     const auto code = WaitForExit(p, kRunTimeoutMs);
     run.end = NowMs();
     Kill(p);
