@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Where the start goes: one traced start each of the minimal one-window program and the control
 # panel under Wine, with timestamps of the steps (runtime, window class, first window, common
-# controls, product data, driver, shown, message loop) from a relay log filtered to a handful of
+# controls, driver, shown, message loop) from a relay log filtered to a handful of
 # calls, so the tracing itself costs little. Not a pass/fail test; prints figures.
 #
 #   bash bench/wine_start_bench_trace.sh [com|ps2]     (default com)
