@@ -23,12 +23,7 @@
 set -uo pipefail
 source "$(dirname "$0")/../tests/wine/bench_lib.sh"
 
-build=com
-case "${1:-com}" in
-  com | COM | serial) ;;
-  ps2 | PS2) build=ps2 ;;
-  *) echo "usage: $0 [com|ps2]" >&2; exit 1 ;;
-esac
+qm_bench_build_arg "${1:-com}"
 runs=${QM_BENCH_RUNS:-10}
 
 timer="$QM_BUILD/tests/wine/startup_logon_bench_timer.exe"

@@ -12,6 +12,8 @@
 
 #include <string>
 
+#include "one_window.h"
+
 namespace {
 
 ULONGLONG NowMs() {
@@ -46,19 +48,9 @@ void PauseOneSecond() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = "QMLogonBenchFloor";
-    if (!RegisterClassA(&wc)) return 1;
-    HWND w = CreateWindowA(wc.lpszClassName, "Logon Bench Floor",
-                           WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT, CW_USEDEFAULT,
-                           447, 135, nullptr, nullptr, instance, nullptr);
+    HWND w = ShowOneWindow(instance, "QMLogonBenchFloor", "Logon Bench Floor", 447, 135,
+                           DefWindowProcA, show);
     if (!w) return 1;
-    ShowWindow(w, show);
-    UpdateWindow(w);
 
     const std::string program = "\"" + std::string(commandLine ? commandLine : "") + "\"";
     const bool started =

@@ -19,12 +19,7 @@
 set -uo pipefail
 source "$(dirname "$0")/../tests/wine/bench_lib.sh"
 
-which=com variant=COM letter=c
-case "${1:-com}" in
-  com | COM | serial) ;;
-  ps2 | PS2) which=ps2 variant=PS2 letter=p ;;
-  *) echo "usage: $0 [com|ps2]" >&2; exit 1 ;;
-esac
+qm_bench_build_arg "${1:-com}"
 trials=${QM_BENCH_TRIALS:-60}
 seconds=${QM_BENCH_SECONDS:-10}
 tool="$QM_BUILD/tests/wine/wine_rb_bench.exe"
@@ -40,7 +35,7 @@ if ! qm_bench_up; then
   exit 1
 fi
 hz=$(getconf CLK_TCK)
-out="$QM_BENCH_HOME/rb_bench_$which"
+out="$QM_BENCH_HOME/rb_bench_$build"
 mkdir -p "$out"
 
 # Processes of this bench: those started with this Wine prefix, and the bench's X server.
@@ -85,7 +80,7 @@ measure() {
 # Runs a waiting mode of the tool in the background, measures once it is ready.
 measure_mode() {
   local mode=$1 file=$2 log="$out/$1.log" pid prog line
-  timeout --kill-after=10 $((seconds + 120)) wine "$tool" "$mode" "$which" $((seconds + 2)) \
+  timeout --kill-after=10 $((seconds + 120)) wine "$tool" "$mode" "$build" $((seconds + 2)) \
     </dev/null >"$log" 2>&1 &
   local job=$!
   for _ in $(seq 1 600); do
@@ -105,7 +100,7 @@ measure_mode() {
 }
 
 qm_log "latency: $trials trials with the $variant helper"
-timeout --kill-after=10 1200 wine "$tool" latency "$which" "$trials" </dev/null 2>&1 |
+timeout --kill-after=10 1200 wine "$tool" latency "$build" "$trials" </dev/null 2>&1 |
   tr -d '\r' >"$out/latency.log"
 p50=$(awk '$1 == "p50" { print $2 }' "$out/latency.log")
 p99=$(awk '$1 == "p99" { print $2 }' "$out/latency.log")

@@ -12,12 +12,7 @@
 set -uo pipefail
 source "$(dirname "$0")/../tests/wine/bench_lib.sh"
 
-variant=COM letter=c
-case "${1:-com}" in
-  com | COM | serial) ;;
-  ps2 | PS2) variant=PS2 letter=p ;;
-  *) echo "usage: $0 [com|ps2]" >&2; exit 1 ;;
-esac
+qm_bench_build_arg "${1:-com}"
 runs=${QM_BENCH_RUNS:-10}
 
 timer="$QM_BUILD/tests/wine/wine_start_bench_timer.exe"

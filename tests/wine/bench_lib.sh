@@ -227,6 +227,18 @@ qm_install_driver() {
   qm_log "driver $name started"
 }
 
+# The build a bench script is asked for ("com", the default, or "ps2"): sets `build` (com|ps2),
+# `variant` (COM|PS2) and `letter` (c|p, as in the programs' names); anything else ends the
+# script with its usage line.
+qm_bench_build_arg() {
+  build=com variant=COM letter=c
+  case "${1:-com}" in
+    com | COM | serial) ;;
+    ps2 | PS2) build=ps2 variant=PS2 letter=p ;;
+    *) echo "usage: $0 [com|ps2]" >&2; exit 1 ;;
+  esac
+}
+
 # Windows path of a variant's install folder ("COM" or "PS2").
 qm_install_dir_win() { echo "C:\\Program Files\\Vestamorel\\QM-$1"; }
 qm_install_dir_unix() { echo "$WINEPREFIX/drive_c/Program Files/Vestamorel/QM-$1"; }
