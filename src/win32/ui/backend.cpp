@@ -11,10 +11,11 @@ using namespace qm::ui;
 
 int ScreenDpi() {
     int dpi = 96;
-    if (HDC screen = GetDC(nullptr)) {
-        int d = GetDeviceCaps(screen, LOGPIXELSX);
+    // A memory DC has the screen's resolution without a trip to the display.
+    if (HDC dc = CreateCompatibleDC(nullptr)) {
+        int d = GetDeviceCaps(dc, LOGPIXELSX);
         if (d > 0) dpi = d;
-        ReleaseDC(nullptr, screen);
+        DeleteDC(dc);
     }
     return dpi;
 }
@@ -93,7 +94,44 @@ void Win32Ui::Impl::Fault(const std::string& what) {
 
 // ---------------------------------------------------------------------- peers
 
+namespace {
+
+const Widget& FormOf(const Widget& w) {
+    const Widget* f = &w;
+    while (f->Container()) f = f->Container();
+    return *f;
+}
+
+}  // namespace
+
 HWND Win32Ui::Impl::CreatePeer(Widget& w) {
+    const int id = nextId++;
+    // A windowless control is drawn by its container, so its window is not needed for the
+    // form to show: it waits, and the form appears sooner (each window is a round of calls
+    // to the window server).
+    if (w.IsWindowless()) {
+        HWND form = HwndOf(FormOf(w));
+        if (form && !IsWindowVisible(form)) {
+            peers[&w] = Peer{id, 0};
+            deferred.push_back(&w);
+            return nullptr;
+        }
+    }
+    return MakeWindow(w, id, false);
+}
+
+void Win32Ui::Impl::CreateDeferred(const Widget& form) {
+    std::vector<Widget*> waiting;
+    waiting.swap(deferred);
+    for (Widget* w : waiting) {
+        if (&FormOf(*w) != &form)
+            deferred.push_back(w);
+        else
+            MakeWindow(*w, peers[w].id, true);
+    }
+}
+
+HWND Win32Ui::Impl::MakeWindow(Widget& w, int id, bool deferredMake) {
     Busy b(*this);
     const KindRow& row = RowOf(w.GetKind());
     const bool isForm = w.GetKind() == Kind::Form;
@@ -107,7 +145,6 @@ HWND Win32Ui::Impl::CreatePeer(Widget& w) {
     if (!w.Enabled()) style |= WS_DISABLED;
     if (row.styles) row.styles(w, style, ex);
     const std::string text = row.ownText ? std::string() : w.Caption();
-    int id = nextId++;
     PixelRect r = w.PixelBounds();
 
     HWND hwnd = CreateWindowExA(
@@ -134,7 +171,8 @@ HWND Win32Ui::Impl::CreatePeer(Widget& w) {
     PushFont(w, false);
     if (row.fill) row.fill(*this, w);
     PushValue(w);
-    if (w.IsWindowless()) InvalidateContainer(w);
+    // A window made as its form shows is drawn with the form's first paint.
+    if (w.IsWindowless() && !deferredMake) InvalidateContainer(w);
     return hwnd;
 }
 
@@ -255,6 +293,7 @@ void Win32Ui::Destroy(Widget& widget) {
     auto it = impl_->peers.find(&widget);
     ATOM atom = it != impl_->peers.end() ? it->second.name : 0;
     if (it != impl_->peers.end()) impl_->peers.erase(it);
+    std::erase(impl_->deferred, &widget);
     if (impl_->pressed == &widget) impl_->pressed = nullptr;
     widget.peer = 0;
     if (hwnd && IsWindow(hwnd)) {
@@ -302,6 +341,7 @@ void Win32Ui::Update(Widget& widget, Prop what) {
                 // model says shown, so the window is.
                 if (widget.Visible() && !IsWindowVisible(hwnd)) ShowWindow(hwnd, SW_SHOW);
                 if (widget.Visible()) {
+                    impl.CreateDeferred(widget);
                     SetForegroundWindow(hwnd);
                     UpdateWindow(hwnd);
                 }
@@ -439,7 +479,9 @@ Insets Win32Ui::FormFrame(int borderStyle, bool hasCaption) const {
 }
 
 TextExtent Win32Ui::MeasureText(const Font& font, const std::string& text, int wrapWidth) {
-    HDC dc = GetDC(nullptr);
+    // Measured on a memory DC (the screen's resolution): fetching the screen's DC for each
+    // autosized label cost a round of calls to the display each while a form is built.
+    HDC dc = CreateCompatibleDC(nullptr);
     if (!dc) return {};
     HGDIOBJ old = SelectObject(dc, impl_->fonts.Get(font));
     TEXTMETRICA tm{};
@@ -454,7 +496,7 @@ TextExtent Win32Ui::MeasureText(const Font& font, const std::string& text, int w
         e.height = std::max<int>(r.bottom - r.top, tm.tmHeight);
     }
     SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
+    DeleteDC(dc);
     return e;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include "ui/forms.h"
 #include "win32/ui/gdi.h"
@@ -73,6 +74,9 @@ struct Win32Ui::Impl {
         bool placePending = false;
     };
     std::unordered_map<const ui::Widget*, Peer> peers;
+    // Windowless controls of forms not yet shown, in creation order: their windows (which
+    // only carry names and state for other processes) are made once the form shows.
+    std::vector<ui::Widget*> deferred;
     // Window to widget, kept in the process: every message to our windows looks its widget
     // up, and a window property would cost a trip to the Wine server each time.
     std::unordered_map<HWND, ui::Widget*> widgets;
@@ -113,6 +117,8 @@ struct Win32Ui::Impl {
 
     // Peers.
     HWND CreatePeer(ui::Widget& w);
+    HWND MakeWindow(ui::Widget& w, int id, bool deferred);
+    void CreateDeferred(const ui::Widget& form);
     void Place(ui::Widget& w);
     void PushValue(ui::Widget& w);
     void PushList(ui::ComboBox& combo);

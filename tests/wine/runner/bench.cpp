@@ -174,6 +174,15 @@ std::vector<HWND> FindTopWindows(const std::string& caption) {
 
 std::vector<HWND> TopWindowsOf(DWORD pid, bool includeHidden) { return AllTop(pid, includeHidden); }
 
+// A window is visible before its program is done showing it (the windows of a form's
+// windowless controls come right after); once the program answers, it is.
+namespace {
+void WaitShown(HWND window) {
+    DWORD_PTR ignored = 0;
+    if (window) SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+}
+}  // namespace
+
 HWND WaitForWindow(const Process& process, const std::string& caption, DWORD timeoutMs) {
     HWND found = nullptr;
     Poll(
@@ -186,6 +195,7 @@ HWND WaitForWindow(const Process& process, const std::string& caption, DWORD tim
             return !IsRunning(process);
         },
         timeoutMs);
+    WaitShown(found);
     return found;
 }
 
@@ -199,6 +209,7 @@ HWND WaitForCaption(const std::string& caption, DWORD timeoutMs) {
             return true;
         },
         timeoutMs);
+    WaitShown(found);
     return found;
 }
 
